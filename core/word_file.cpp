@@ -1,0 +1,216 @@
+#include "word_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillow {
+
+const std::string ScrambleKey = "52719";
+
+namespace {
+
+// Owns a read-only file descriptor of a regular file.
+class ReadOnlyFile {
+public:
+    // Opens `path` unless it is anything but a regular file. O_NONBLOCK keeps
+    // the open from waiting on a FIFO that replaced the file after a stat.
+    explicit ReadOnlyFile(const std::filesystem::path& path)
+    {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return;
+        m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (m_fd < 0)
+            return;
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close();
+            return;
+        }
+        m_size = st.st_size;
+    }
+    ~ReadOnlyFile() { close(); }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    off_t size() const { return m_size; }
+
+    // Reads until `buffer` is full or the file ends. Returns the bytes
+    // read, or -1 on a read error.
+    ssize_t readFully(char* buffer, std::size_t length)
+    {
+        std::size_t done = 0;
+        while (done < length) {
+            const ssize_t n = ::read(m_fd, buffer + done, length - done);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return -1;
+            }
+            if (n == 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        return static_cast<ssize_t>(done);
+    }
+
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+    off_t m_size = 0;
+};
+
+// Records are read in blocks of this many, so a long file costs few reads.
+constexpr std::size_t kRecordsPerBlock = 4096;
+
+}  // namespace
+
+std::string ScrambleText(std::string& text, const std::string& key)
+{
+    const std::size_t keyLength = key.size();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char>(text[i] ^ key[i % keyLength]);
+    return text;
+}
+
+WordRecord ParseRecord(const char* bytes)
+{
+    WordRecord record;
+    const auto lo = static_cast<unsigned char>(bytes[0]);
+    const auto hi = static_cast<unsigned char>(bytes[1]);
+    record.WordNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+    std::copy_n(bytes + 2, kWordTextLength, record.WordText.begin());
+    return record;
+}
+
+std::array<char, kRecordLength> EncodeRecord(std::int16_t number, std::string_view word)
+{
+    // Only the word is scrambled. The plain spaces after it unscramble to
+    // codes 16..25 (a space XOR a digit), which end the word.
+    std::string text(word.substr(0, kWordTextLength));
+    ScrambleText(text, ScrambleKey);
+    text.resize(kWordTextLength, ' ');
+
+    std::array<char, kRecordLength> bytes{};
+    const auto value = static_cast<std::uint16_t>(number);
+    bytes[0] = static_cast<char>(value & 0xFF);
+    bytes[1] = static_cast<char>(value >> 8);
+    std::copy(text.begin(), text.end(), bytes.begin() + 2);
+    return bytes;
+}
+
+std::string ExtractWord(const WordRecord& record)
+{
+    std::string text(record.WordText.begin(), record.WordText.end());
+    ScrambleText(text, ScrambleKey);
+    const auto end = std::find_if(text.begin(), text.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) < 32; });
+    return std::string(text.begin(), end);
+}
+
+std::filesystem::path WordFilePath(const std::filesystem::path& programFolder, const std::string& fileName)
+{
+    if (fileName.empty())
+        return programFolder;
+    std::string name = fileName;
+    if (name.front() == '\\')
+        name.erase(0, 1);
+    return programFolder / name;
+}
+
+WordFiles::WordFiles(std::filesystem::path programFolder, const Categories& categories, Notices& notices)
+    : m_programFolder(std::move(programFolder)), m_categories(categories), m_notices(notices)
+{
+}
+
+void WordFiles::CheckCategoryFile(const std::string& fileName, bool& result) const
+{
+    result = false;
+    if (fileName.empty())
+        return;
+    ReadOnlyFile file(WordFilePath(m_programFolder, fileName));
+    if (!file.isOpen())
+        return;
+    char bytes[kRecordLength];
+    if (file.readFully(bytes, kRecordLength) != static_cast<ssize_t>(kRecordLength))
+        return;
+    result = ParseRecord(bytes).WordNumber > 0;
+}
+
+void WordFiles::FindMaxWords(std::int32_t& MAXWORDS) const
+{
+    MAXWORDS = 0;
+    if (m_categories.CategoryFileName.empty())
+        return;
+    ReadOnlyFile file(WordFilePath(m_programFolder, m_categories.CategoryFileName));
+    if (!file.isOpen())
+        return;
+    const off_t records = file.size() / static_cast<off_t>(kRecordLength);
+    MAXWORDS = static_cast<std::int32_t>(std::min<off_t>(records, INT32_MAX));
+}
+
+void WordFiles::GetWordsFromFile(std::int16_t gNum, std::string& gWord) const
+{
+    if (m_categories.CategoryFileName.empty()) {
+        failFetch();
+        return;
+    }
+    ReadOnlyFile file(WordFilePath(m_programFolder, m_categories.CategoryFileName));
+    if (!file.isOpen()) {
+        failFetch();
+        return;
+    }
+
+    std::vector<char> block(kRecordLength * kRecordsPerBlock);
+    bool anyRecord = false;
+    bool endedCleanly = false;
+    for (;;) {
+        const ssize_t got = file.readFully(block.data(), block.size());
+        if (got < 0)
+            break;
+        const std::size_t records = static_cast<std::size_t>(got) / kRecordLength;
+        bool corrupted = false;
+        for (std::size_t k = 0; k < records && !corrupted; ++k) {
+            anyRecord = true;
+            const WordRecord record = ParseRecord(block.data() + k * kRecordLength);
+            corrupted = record.WordNumber <= 0 || record.WordNumber > gNum;
+            if (!corrupted && record.WordNumber == gNum) {
+                gWord = ExtractWord(record);
+                return;
+            }
+        }
+        if (corrupted)
+            break;
+        if (static_cast<std::size_t>(got) < block.size()) {
+            // The file ended, or only a fragment is left, before the wanted
+            // number. A file with no complete record cannot supply a word.
+            endedCleanly = anyRecord;
+            break;
+        }
+    }
+    if (endedCleanly)
+        return;
+    file.close();
+    failFetch();
+}
+
+void WordFiles::failFetch() const
+{
+    m_notices.Beep();
+    m_notices.MsgBox("File is missing or corrupted!", MB_OK | MB_ICONSTOP, m_categories.CategoryFileName);
+    m_notices.EndProgram();
+}
+
+}  // namespace quillow

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/categories.h"
+#include "core/notices.h"
+
+namespace quillow {
+
+// A word file is a run of 17-byte records with no header: a little-endian
+// signed 16-bit record number, then 15 bytes of Windows-1252 text XORed
+// with ScrambleKey. Record k (from 1) starts at byte 17 * (k - 1).
+inline constexpr std::size_t kRecordLength = 17;
+inline constexpr std::size_t kWordTextLength = 15;
+inline constexpr std::int16_t kMaxWordNumber = 32767;
+
+// The fixed key of every word file.
+extern const std::string ScrambleKey;
+
+struct WordRecord {
+    std::int16_t WordNumber = 0;
+    std::array<char, kWordTextLength> WordText{};  // as stored: scrambled
+};
+
+// XORs each byte of `text` with the key repeated from its first character,
+// stores the result in `text` and returns it. Applying it twice with the
+// same key gives the text back. `key` must not be empty.
+std::string ScrambleText(std::string& text, const std::string& key);
+
+// The record stored in `bytes`, which must hold kRecordLength bytes.
+WordRecord ParseRecord(const char* bytes);
+
+// The stored form of record `number` holding `word` (Windows-1252, at most
+// 15 bytes): the word scrambled with ScrambleKey, then padded with plain
+// spaces, which unscramble to codes below 32 and so end the word.
+std::array<char, kRecordLength> EncodeRecord(std::int16_t number, std::string_view word);
+
+// The word of a record: its text unscrambled, up to the first byte below 32
+// or all 15 bytes. May be empty.
+std::string ExtractWord(const WordRecord& record);
+
+// The path named by a word-file literal such as "\animals.dat" in
+// `programFolder`: the leading backslash stands for the path separator. An
+// empty name names the folder itself.
+std::filesystem::path WordFilePath(const std::filesystem::path& programFolder, const std::string& fileName);
+
+// The word-file operations on the file of the category looked up last
+// (Categories::CategoryFileName), in the program's folder. Files are only
+// ever opened read-only, and each operation closes its file before it
+// returns.
+class WordFiles {
+public:
+    WordFiles(std::filesystem::path programFolder, const Categories& categories, Notices& notices);
+
+    // The probe. Sets `result` to true when `fileName` names a regular file
+    // (symbolic links followed) whose first complete record is numbered
+    // above 0, and to false otherwise: no such file, a folder, FIFO, socket
+    // or device (never opened), fewer than 17 bytes, a first number of 0 or
+    // below, or a file that cannot be read.
+    void CheckCategoryFile(const std::string& fileName, bool& result) const;
+
+    // Sets `MAXWORDS` to the number of complete records (the length divided
+    // by 17, a trailing fragment dropped); 0 when the file is gone or is not
+    // a regular file.
+    void FindMaxWords(std::int32_t& MAXWORDS) const;
+
+    // Stores the word of the first record numbered `gNum` in `gWord`. When
+    // the file ends first, `gWord` keeps its value. A file that cannot be
+    // opened or read, holds no complete record, or meets a record numbered
+    // 0 or below or above `gNum` first is reported: beep, "File is missing
+    // or corrupted!" titled with CategoryFileName, style 16, then the end of
+    // the program.
+    void GetWordsFromFile(std::int16_t gNum, std::string& gWord) const;
+
+    const std::filesystem::path& programFolder() const { return m_programFolder; }
+
+private:
+    void failFetch() const;
+
+    std::filesystem::path m_programFolder;
+    const Categories& m_categories;
+    Notices& m_notices;
+};
+
+}  // namespace quillow

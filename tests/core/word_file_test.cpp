@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/word_file.h"
+#include "tests/support/recording_notices.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/word_file_fixture.h"
+
+using namespace quillow;
+using namespace quillow::testing;
+using namespace std::string_literals;
+
+namespace {
+
+// A program folder with the Food category looked up.
+class WordFileTest : public ::testing::Test {
+protected:
+    WordFileTest() : categories(notices), files(dir.path(), categories, notices)
+    {
+        categories.FindCategoryFile(2);
+    }
+
+    void writeFood(const std::vector<Record>& records, const std::string& trailing = {})
+    {
+        dir.write("food.dat", WordFileBytes(records, trailing));
+    }
+
+    bool probe(const std::string& name = "\\food.dat")
+    {
+        bool result = true;
+        files.CheckCategoryFile(name, result);
+        return result;
+    }
+
+    std::int32_t count()
+    {
+        std::int32_t n = -7;
+        files.FindMaxWords(n);
+        return n;
+    }
+
+    // The word fetched for `number`, starting from "PREVIOUS"; empty
+    // optional when the program ended.
+    std::optional<std::string> fetch(std::int16_t number)
+    {
+        std::string word = "PREVIOUS";
+        try {
+            files.GetWordsFromFile(number, word);
+        } catch (const ProgramEnded&) {
+            return std::nullopt;
+        }
+        return word;
+    }
+
+    void expectFetchFailure()
+    {
+        EXPECT_EQ(notices.calls, (std::vector<std::string>{"beep", "box", "end"}));
+        ASSERT_EQ(notices.boxes.size(), 1u);
+        EXPECT_EQ(notices.boxes[0], (RecordingNotices::Box{"File is missing or corrupted!", 16, "\\food.dat"}));
+    }
+
+    TempDir dir;
+    RecordingNotices notices;
+    Categories categories;
+    WordFiles files;
+};
+
+TEST(Scramble, IsSelfInverseAndRepeatsTheKeyFromItsStart)
+{
+    std::string text = "ABCDEFG";
+    const std::string key = "12345";
+    const std::string once = ScrambleText(text, key);
+    EXPECT_EQ(text, once);
+    EXPECT_EQ(once[5], static_cast<char>('F' ^ '1'));
+    EXPECT_EQ(once[6], static_cast<char>('G' ^ '2'));
+    EXPECT_EQ(ScrambleText(text, key), "ABCDEFG");
+    EXPECT_EQ(key, "12345");
+}
+
+TEST(Scramble, KeyIsFiveDigitsAndSpacePaddingUnscramblesBelow32)
+{
+    ASSERT_EQ(ScrambleKey.size(), 5u);
+    for (const char c : ScrambleKey)
+        EXPECT_TRUE(c >= '0' && c <= '9');
+    const auto bytes = EncodeRecord(1, "CAT");
+    EXPECT_EQ(ExtractWord(ParseRecord(bytes.data())), "CAT");
+}
+
+TEST_F(WordFileTest, EveryRecordOfAWellFormedFileIsCountedAndFetched)
+{
+    writeFood({{1, "APPLE"}, {2, "BREAD"}, {3, "ICE CREAM"}, {4, "CHEESE"}});
+    EXPECT_TRUE(probe());
+    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(fetch(1), "APPLE");
+    EXPECT_EQ(fetch(3), "ICE CREAM");
+    EXPECT_EQ(fetch(4), "CHEESE");
+    EXPECT_TRUE(notices.calls.empty());
+}
+
+TEST_F(WordFileTest, CountDropsATrailingFragment)
+{
+    const std::pair<std::string, std::int32_t> cases[] = {{"", 4}, {"12345", 4}, {std::string(16, 'x'), 4}};
+    for (const auto& [trailing, expected] : cases) {
+        writeFood({{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}}, trailing);
+        EXPECT_EQ(count(), expected) << trailing.size();
+    }
+    dir.write("food.dat", "");
+    EXPECT_EQ(count(), 0);
+    std::filesystem::remove(dir / "food.dat");
+    EXPECT_EQ(count(), 0);
+    // The count never creates the file it looked for.
+    EXPECT_FALSE(std::filesystem::exists(dir / "food.dat"));
+}
+
+TEST_F(WordFileTest, ProbeWantsARegularFileWhoseFirstNumberIsAboveZero)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {WordFileBytes({{1, "PEAR"}}), true},
+        {WordFileBytes({{32767, "PEAR"}}), true},
+        {WordFileBytes({{0, "PEAR"}, {1, "FIG"}}), false},
+        {WordFileBytes({{-1, "PEAR"}}), false},
+        {"", false},
+        {std::string(16, '\x01'), false},  // no complete record
+        {WordFileBytes({{1, "PEAR"}}).substr(0, 16), false},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        dir.write("food.dat", bytes);
+        EXPECT_EQ(probe(), expected) << bytes.size();
+    }
+    EXPECT_TRUE(notices.calls.empty());
+}
+
+TEST_F(WordFileTest, ProbeRefusesWhatIsNotAFileAndCreatesNothing)
+{
+    EXPECT_FALSE(probe());
+    EXPECT_FALSE(std::filesystem::exists(dir / "food.dat"));
+    EXPECT_FALSE(probe(""));  // an empty name names the folder itself
+
+    std::filesystem::create_directory(dir / "food.dat");
+    EXPECT_FALSE(probe());
+    std::filesystem::remove(dir / "food.dat");
+
+    // A FIFO would block an open for reading; it must never be opened.
+    ASSERT_EQ(::mkfifo((dir / "food.dat").c_str(), 0600), 0);
+    EXPECT_FALSE(probe());
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(fetch(1), std::nullopt);
+    expectFetchFailure();
+    std::filesystem::remove(dir / "food.dat");
+
+    // A link to a good file counts as that file; a dangling one does not.
+    dir.write("real.dat", WordFileBytes({{1, "PLUM"}}));
+    std::filesystem::create_symlink(dir / "real.dat", dir / "food.dat");
+    EXPECT_TRUE(probe());
+    std::filesystem::remove(dir / "real.dat");
+    EXPECT_FALSE(probe());
+}
+
+TEST_F(WordFileTest, ProbeOfAnUnreadableFileSaysFalse)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    writeFood({{1, "PEAR"}});
+    std::filesystem::permissions(dir / "food.dat", std::filesystem::perms::none);
+    EXPECT_FALSE(probe());
+}
+
+TEST_F(WordFileTest, FetchStopsAtARecordNumberedAboveTheWantedOne)
+{
+    writeFood({{1, "A"}, {3, "C"}, {2, "B"}});
+    EXPECT_EQ(fetch(2), std::nullopt);
+    expectFetchFailure();
+}
+
+TEST_F(WordFileTest, FetchAcceptsOutOfOrderRecordsOnlyBelowTheWantedNumber)
+{
+    writeFood({{2, "TWO"}, {1, "ONE"}});
+    EXPECT_EQ(fetch(2), "TWO");
+    EXPECT_TRUE(notices.calls.empty());
+    EXPECT_EQ(fetch(1), std::nullopt);
+    expectFetchFailure();
+}
+
+TEST_F(WordFileTest, FetchPastTheEndKeepsTheWordWithoutAMessage)
+{
+    writeFood({{1, "A"}, {1, "B"}, {1, "C"}}, "xyz");
+    EXPECT_EQ(fetch(2), "PREVIOUS");
+    EXPECT_TRUE(notices.calls.empty());
+}
+
+TEST_F(WordFileTest, FetchFailsOnARecordNumberedZeroOrBelowBeforeTheWantedOne)
+{
+    for (const std::int16_t bad : {std::int16_t{0}, std::int16_t{-1}, std::int16_t{-32768}}) {
+        notices.clear();
+        writeFood({{1, "A"}, {bad, "B"}, {3, "C"}});
+        EXPECT_EQ(fetch(3), std::nullopt) << bad;
+        expectFetchFailure();
+    }
+}
+
+TEST_F(WordFileTest, FetchOfAMissingEmptyOrFolderFileEndsTheProgram)
+{
+    const auto cases = {std::string("missing"), std::string("empty"), std::string("fragment"), std::string("folder")};
+    for (const auto& kind : cases) {
+        notices.clear();
+        std::filesystem::remove_all(dir / "food.dat");
+        if (kind == "empty")
+            dir.write("food.dat", "");
+        if (kind == "fragment")
+            dir.write("food.dat", "0123456789");
+        if (kind == "folder")
+            std::filesystem::create_directory(dir / "food.dat");
+        EXPECT_EQ(fetch(1), std::nullopt) << kind;
+        expectFetchFailure();
+        // Word files are opened read-only: a missing one is never created.
+        if (kind == "missing") {
+            EXPECT_FALSE(std::filesystem::exists(dir / "food.dat"));
+        }
+    }
+}
+
+TEST_F(WordFileTest, ExtractionCutsAtTheFirstCodeBelow32)
+{
+    // Raw texts: the stored field is scrambled from these plain bytes.
+    const std::pair<std::string, std::string> cases[] = {
+        {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},  // 15 characters, no end mark
+        {std::string("\x1F") + "BCDEFGHIJKLMNO", ""},
+        {std::string("ABC\x05") + "EFGHIJKLMNO", "ABC"},
+        {std::string("JACK-O-LANTERN") + "\x10", "JACK-O-LANTERN"},
+        {std::string("caf\xE9\x00", 5) + std::string(10, ' '), "caf\xE9"},
+    };
+    for (const auto& [plain, expected] : cases) {
+        std::string text = plain;
+        ScrambleText(text, ScrambleKey);
+        std::string bytes = "\x01\x00"s;
+        bytes += text;
+        dir.write("food.dat", bytes);
+        EXPECT_EQ(fetch(1), expected);
+    }
+}
+
+TEST_F(WordFileTest, LastOfALongFileIsFetched)
+{
+    std::vector<Record> records;
+    for (int k = 1; k <= 10000; ++k)
+        records.push_back({static_cast<std::int16_t>(k), "W" + std::to_string(k)});
+    writeFood(records, "tail");
+    EXPECT_EQ(count(), 10000);
+    EXPECT_EQ(fetch(4096), "W4096");
+    EXPECT_EQ(fetch(4097), "W4097");
+    EXPECT_EQ(fetch(10000), "W10000");
+    EXPECT_TRUE(notices.calls.empty());
+}
+
+TEST(WordFilePath, LeadingBackslashStandsForTheSeparator)
+{
+    EXPECT_EQ(WordFilePath("/opt/quillow", "\\animals.dat"), std::filesystem::path("/opt/quillow/animals.dat"));
+    EXPECT_EQ(WordFilePath("/opt/quillow", ""), std::filesystem::path("/opt/quillow"));
+}
+
+}  // namespace
