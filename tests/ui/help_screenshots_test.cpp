@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "ui/frm_about.h"
+#include "ui/frm_rules.h"
+#include "ui/twips.h"
+
+// Pictures of the How To Play window and the About box as an X server shows
+// them, at scale 1 and 2. The test starts its own Xvfb, runs this executable
+// again on it (with QUILLOW_HELP_SCREENSHOT_DIR set, which makes the same test
+// take the pictures instead), checks the pictures and stops its server.
+
+namespace quillow {
+namespace {
+
+constexpr const char* kShotDirVariable = "QUILLOW_HELP_SCREENSHOT_DIR";
+
+// Saves the window's client area and the whole screen once the modal window
+// is up and painted, then closes it.
+void saveWhenModalOpens(const QString& dir, const QString& name)
+{
+    QTimer::singleShot(0, [dir, name] {
+        QElapsedTimer waited;
+        waited.start();
+        while (QApplication::activeModalWidget() == nullptr && waited.elapsed() < 5000)
+            QTest::qWait(20);
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr) << name.toStdString();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(200);
+        EXPECT_TRUE(window->grab().save(dir + "/" + name + ".png"));
+        EXPECT_TRUE(window->screen()->grabWindow(0).save(dir + "/" + name + "-screen.png"));
+        window->close();
+    });
+}
+
+void takeScreenshots(const QString& dir)
+{
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
+    saveWhenModalOpens(dir, "rules@" + scale + "x");
+    ShowRules();
+    QWidget owner;
+    saveWhenModalOpens(dir, "about@" + scale + "x");
+    ShowAbout(&owner);
+}
+
+// An Xvfb of this test's own, on a display it picks among the free ones.
+class OwnXvfb {
+public:
+    OwnXvfb()
+    {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb.isEmpty())
+            return;
+        // -displayfd makes the server take the first free display and
+        // report its number once it accepts connections.
+        m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted(10000))
+            return;
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_server.canReadLine() && m_server.state() == QProcess::Running && waited.elapsed() < 20000)
+            m_server.waitForReadyRead(200);
+        if (m_server.canReadLine())
+            m_display = ":" + QString::fromLatin1(m_server.readLine()).trimmed();
+    }
+
+    ~OwnXvfb()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(5000))
+                m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    }
+
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+QImage load(const QString& path)
+{
+    QImage image(path);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+int countPixels(const QImage& image, const std::function<bool(QRgb)>& wanted)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += wanted(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+TEST(HelpScreenshots, savesBothWindowsAtScaleOneAndTwoOnOwnXvfb)
+{
+    const QString shotDir = qEnvironmentVariable(kShotDirVariable);
+    if (!shotDir.isEmpty()) {
+        takeScreenshots(shotDir);
+        return;
+    }
+
+    OwnXvfb server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+    const QString dir = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../screenshots/help");
+    ASSERT_TRUE(QDir().mkpath(dir));
+
+    for (int scale : {1, 2}) {
+        QProcess shooter;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", server.display());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("QT_SCALE_FACTOR", QString::number(scale));
+        env.insert(kShotDirVariable, dir);
+        shooter.setProcessEnvironment(env);
+        shooter.setProcessChannelMode(QProcess::MergedChannels);
+        shooter.start(QCoreApplication::applicationFilePath(),
+                      {"--gtest_filter=HelpScreenshots.savesBothWindowsAtScaleOneAndTwoOnOwnXvfb"});
+        ASSERT_TRUE(shooter.waitForFinished(60000)) << "scale " << scale;
+        EXPECT_EQ(shooter.exitCode(), 0) << shooter.readAll().toStdString();
+
+        const QString suffix = QString("@%1x").arg(scale);
+        // With no window manager on the server there is no frame, so the
+        // client area is the whole 7000 x 5000 twips.
+        const QImage rules = load(dir + "/rules" + suffix + ".png");
+        EXPECT_EQ(rules.size(), QSize(px(7000), px(5000)) * scale);
+        EXPECT_EQ(rules.pixel(rules.width() - 1, rules.height() - 1), qRgb(0, 0, 128));
+        EXPECT_GT(countPixels(rules, [](QRgb c) { return c == qRgb(255, 255, 255); }), 500 * scale * scale);
+
+        const QImage about = load(dir + "/about" + suffix + ".png");
+        EXPECT_EQ(about.size(), QSize(383, 324) * scale);
+        const auto darkRed = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 60 && qBlue(c) < 60; };
+        EXPECT_GT(countPixels(about, darkRed), 100 * scale * scale) << "the red title";
+    }
+}
+
+}  // namespace
+}  // namespace quillow

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "ui/centring.h"
+#include "ui/frm_about.h"
+#include "ui/frm_rules.h"
+#include "ui/twips.h"
+
+namespace quillow {
+namespace {
+
+struct CentringCase {
+    double screenWidth, screenHeight, windowWidth, windowHeight;
+    int left, top;
+};
+
+TEST(Centring, roundsDifferenceHalfToEvenThenHalvesTowardZero)
+{
+    const CentringCase cases[] = {
+        {11001, 10000, 10000, 10000, 500, 0},
+        {11000.5, 11001.5, 10000, 10000, 500, 501},
+        {11000, 10000, 10000, 10000, 500, 0},
+        {10000, 9995, 10000, 10000, 0, -2},
+        {8999, 8999.5, 10000, 10000, -500, -500},
+        {1000.5, 0.5, 0, 0, 500, 0},
+        // Rounded, not truncated, before halving: a plain cast would give 500.
+        {11001.75, 8998.25, 10000, 10000, 501, -501},
+        // An out-of-range difference would be undefined behaviour when
+        // converted unchecked; it is clamped to the 32-bit range instead.
+        {3e10, -3e10, 0, 0, std::numeric_limits<std::int32_t>::max() / 2,
+         std::numeric_limits<std::int32_t>::min() / 2},
+        {std::nan(""), 7000, 0, 0, 0, 3500},
+    };
+    for (const CentringCase& c : cases) {
+        const CentredPosition at = centredPosition(c.screenWidth, c.screenHeight, c.windowWidth, c.windowHeight);
+        EXPECT_EQ(at.left, c.left) << "screen width " << c.screenWidth << ", window width " << c.windowWidth;
+        EXPECT_EQ(at.top, c.top) << "screen height " << c.screenHeight << ", window height " << c.windowHeight;
+    }
+}
+
+void expectFixedFrameWithoutMinimiseOrMaximise(const QWidget& window)
+{
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+}
+
+// The frame's middle lies on the middle of the screen's available area,
+// within the pixel lost to rounding.
+void expectCentred(const QWidget& window)
+{
+    const QRect area = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    EXPECT_LE(std::abs((frame.left() + frame.right()) - (area.left() + area.right())), 2) << window.objectName().toStdString();
+    EXPECT_LE(std::abs((frame.top() + frame.bottom()) - (area.top() + area.bottom())), 2) << window.objectName().toStdString();
+}
+
+// While it lives, runs onOpen on the first modal window that opens. onOpen
+// must close it; if it does not, the window is closed after a while so that
+// the opener returns, and the test fails.
+class ModalWatch {
+public:
+    explicit ModalWatch(std::function<void(QWidget&)> onOpen) : m_onOpen(std::move(onOpen))
+    {
+        m_started.start();
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
+        m_poll.start(10);
+    }
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        if (!m_handled) {
+            m_handled = true;
+            m_onOpen(*modal);
+        } else if (m_started.elapsed() > 5000) {
+            ADD_FAILURE() << "the modal window stayed open";
+            modal->close();
+        }
+    }
+
+    std::function<void(QWidget&)> m_onOpen;
+    QTimer m_poll;
+    QElapsedTimer m_started;
+    bool m_handled = false;
+};
+
+QImage render(QWidget& window)
+{
+    QImage image(window.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    window.render(&image);
+    return image;
+}
+
+bool hasBrightPixelInRows(const QImage& image, int fromRow, int toRow)
+{
+    for (int y = std::max(fromRow, 0); y < std::min(toRow, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qRed(image.pixel(x, y)) > 200)
+                return true;
+    return false;
+}
+
+TEST(RulesWindow, loadsWithCaptionFrameSizeAndNavyBackground)
+{
+    frmRules rules;
+    EXPECT_EQ(rules.windowTitle(), "Playing the game");
+    expectFixedFrameWithoutMinimiseOrMaximise(rules);
+    EXPECT_EQ(rules.palette().color(QPalette::Window), QColor(0, 0, 128));
+    EXPECT_TRUE(rules.autoFillBackground());
+    // No frame is known before the window is shown: the client area takes
+    // the whole outer size.
+    EXPECT_EQ(rules.size(), QSize(px(7000), px(5000)));
+
+    rules.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rules));
+    // Once shown, the offscreen platform reports a 2-pixel frame, which
+    // the window takes out of its client area and then centres again.
+    EXPECT_GT(rules.frameGeometry().width(), rules.width());
+    EXPECT_EQ(rules.frameGeometry().size(), QSize(px(7000), px(5000)));
+    expectCentred(rules);
+}
+
+TEST(RulesWindow, keepsTheWordingOfItsEighteenLines)
+{
+    const std::array<QString, 18> expected = {
+        "",
+        " Quillow is easy to play, but you have to have a good memory",
+        " to become an expert.",
+        "",
+        " You can select either Beginner or Advanced level of play.",
+        "",
+        " There are nine word categories:",
+        " Animals, Food, Holidays, Home, Leisure, Seasons,",
+        " Sports, Weather, and Misc",
+        "",
+        " The object of the game is to guess the word before you get hung.",
+        " At the beginning of play you select the letter you want to guess.",
+        "",
+        " If your right the letter is displayed, but if you are wrong?",
+        "",
+        " See if you can guess the word before your hung!",
+        "",
+        " This is a game that interests people of all ages.",
+    };
+    EXPECT_EQ(frmRules::lines(), expected);
+}
+
+TEST(RulesWindow, printsEachLineInItsOwnBandAndRepaintsIdentically)
+{
+    frmRules rules;
+    const QImage first = render(rules);
+    const QImage second = render(rules);
+    // A text cursor kept between paints would move the second print down.
+    EXPECT_EQ(first, second);
+
+    const int lineHeight = QFontMetrics(rules.font()).height();
+    const auto& lines = frmRules::lines();
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(hasBrightPixelInRows(first, i * lineHeight, (i + 1) * lineHeight), !lines[i].isEmpty())
+            << "line " << i + 1;
+    EXPECT_FALSE(hasBrightPixelInRows(first, 18 * lineHeight, first.height()));
+    EXPECT_EQ(first.pixel(first.width() - 1, first.height() - 1), QColor(0, 0, 128).rgb());
+    // Lines start at the left edge, after their leading space.
+    EXPECT_FALSE(hasBrightPixelInRows(first.copy(0, 0, 2, first.height()), 0, first.height()));
+    EXPECT_TRUE(hasBrightPixelInRows(first.copy(0, 0, 20, first.height()), lineHeight, 2 * lineHeight));
+
+    // Repainting only a covered part draws the same pixels there.
+    QImage part = first.copy();
+    part.fill(Qt::black);
+    const QRect covered(100, 3 * lineHeight, 200, 6 * lineHeight);
+    rules.render(&part, covered.topLeft(), QRegion(covered));
+    EXPECT_EQ(part.copy(covered), first.copy(covered));
+}
+
+struct CloseWay {
+    const char* name;
+    std::function<void(QWidget&)> close;
+};
+
+TEST(RulesWindow, opensModalWithoutOwnerAndIsDestroyedWhenClosed)
+{
+    const CloseWay ways[] = {
+        {"close box", [](QWidget& window) { window.close(); }},
+        {"Esc", [](QWidget& window) { QTest::keyClick(&window, Qt::Key_Escape); }},
+    };
+    for (const CloseWay& way : ways) {
+        bool seen = false;
+        QPointer<QWidget> opened;
+        const ModalWatch watch([&](QWidget& window) {
+            seen = true;
+            opened = &window;
+            EXPECT_NE(qobject_cast<frmRules*>(&window), nullptr);
+            EXPECT_EQ(window.parentWidget(), nullptr);
+            EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
+            expectCentred(window);
+            way.close(window);
+        });
+        ShowRules();
+        EXPECT_TRUE(seen) << way.name;
+        EXPECT_TRUE(opened.isNull()) << way.name << ": the window outlived its opener";
+    }
+}
+
+TEST(AboutBox, loadsWithCaptionClientSizeFrameAndControls)
+{
+    QWidget owner;
+    frmAbout about(&owner);
+    EXPECT_EQ(about.windowTitle(), "About");
+    EXPECT_EQ(about.size(), QSize(383, 324));
+    expectFixedFrameWithoutMinimiseOrMaximise(about);
+    EXPECT_TRUE(about.windowFlags() & Qt::Dialog);
+    EXPECT_EQ(about.parentWidget(), &owner);
+
+    auto* title = about.findChild<QLabel*>("lblTitle");
+    auto* version = about.findChild<QLabel*>("lblVersion");
+    auto* ok = about.findChild<QPushButton*>("cmdOK");
+    auto* picture = about.findChild<QWidget*>("Picture1");
+    ASSERT_TRUE(title && version && ok && picture);
+    EXPECT_EQ(title->text(), "Quillow");
+    EXPECT_EQ(version->text(), "Version 1.0.0");
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+    EXPECT_EQ(version->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(picture->geometry(), twipsRect(480, 360, 384, 384));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NE(about.findChild<QWidget*>(QStringLiteral("Line1_%1").arg(i)), nullptr) << i;
+}
+
+TEST(AboutBox, drawsThreeEngravedRules)
+{
+    frmAbout about;
+    const QImage image = render(about);
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb grey = qRgb(128, 128, 128);
+    struct Row {
+        int y;
+        QRgb colour;
+    };
+    // Under the title: white over grey. Across the middle the grey line lies
+    // over the top row of the 2-pixel white one. Above the button: white
+    // over grey.
+    const Row rows[] = {{63, white}, {64, grey}, {208, grey}, {209, white}, {279, white}, {280, grey}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(image.pixel(24, row.y), row.colour) << "row " << row.y;
+        EXPECT_EQ(image.pixel(367, row.y), row.colour) << "row " << row.y;
+        EXPECT_NE(image.pixel(368, row.y), row.colour) << "row " << row.y << " runs past x 5520";
+        EXPECT_NE(image.pixel(23, row.y), row.colour) << "row " << row.y << " starts before x 360";
+    }
+    for (int y : {62, 65, 207, 210, 278, 281})
+        EXPECT_NE(image.pixel(200, y), white) << "row " << y;
+    EXPECT_EQ(image.pixel(32, 24), qRgb(192, 192, 192)) << "the picture box's grey corner";
+}
+
+TEST(AboutBox, opensFreshOverItsOwnerEachTimeAndClosesByOkEnterEscOrCloseBox)
+{
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 150);
+    const struct {
+        CloseWay way;
+        int okClicks;
+    } cases[] = {
+        {{"OK", [](QWidget& box) { box.findChild<QPushButton*>("cmdOK")->click(); }}, 1},
+        {{"Enter", [](QWidget& box) { QTest::keyClick(&box, Qt::Key_Return); }}, 1},
+        {{"Esc", [](QWidget& box) { QTest::keyClick(&box, Qt::Key_Escape); }}, 1},
+        {{"close box", [](QWidget& box) { box.close(); }}, 0},
+    };
+    for (const auto& c : cases) {
+        bool seen = false;
+        QPointer<QWidget> opened;
+        const ModalWatch watch([&](QWidget& box) {
+            seen = true;
+            opened = &box;
+            EXPECT_NE(qobject_cast<frmAbout*>(&box), nullptr);
+            EXPECT_EQ(box.parentWidget(), &owner);
+            EXPECT_TRUE(box.isModal());
+            EXPECT_EQ(box.findChild<QLabel*>("lblTitle")->text(), "Quillow");
+            EXPECT_EQ(box.findChild<QLabel*>("lblVersion")->text(), "Version 1.0.0");
+            // Centred on the screen, not over the owner.
+            expectCentred(box);
+            QSignalSpy clicks(box.findChild<QPushButton*>("cmdOK"), &QPushButton::clicked);
+            c.way.close(box);
+            EXPECT_EQ(clicks.count(), c.okClicks) << c.way.name;
+        });
+        ShowAbout(&owner);
+        EXPECT_TRUE(seen) << c.way.name;
+        EXPECT_TRUE(opened.isNull()) << c.way.name << ": the box outlived its opener";
+    }
+}
+
+}  // namespace
+}  // namespace quillow

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace quillow {
+
+// The outer top-left corner, in twips, that centres a window on a screen.
+struct CentredPosition {
+    int left = 0;
+    int top = 0;
+};
+
+// Centres a window of outer size windowWidth x windowHeight on a screen of
+// screenWidth x screenHeight, all in twips. Each difference (screen minus
+// window) is first rounded to a whole number, a half going to the even
+// neighbour, then halved with the remainder dropped toward zero: 1001 gives
+// 500, 1000.5 gives 500, 1001.5 gives 501, -5 gives -2. A window larger than
+// the screen gets a negative position. A difference outside the 32-bit range
+// is clamped to it, and one that is not a number counts as 0.
+CentredPosition centredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight);
+
+// Moves a top-level window so that its frame is centred on the available
+// area of its screen (the primary screen when it has none), keeping its size.
+// Before the window is first shown its frame is unknown and counts as zero.
+void centreOnScreen(QWidget& window);
+
+// The frame the window system draws around a top-level window: frame width
+// minus client width, frame height minus client height. Zero until the
+// window system has reported a frame, and zero without a window manager.
+struct FrameExtent {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const FrameExtent&, const FrameExtent&) = default;
+};
+FrameExtent frameExtent(const QWidget& window);
+
+// Calls onFrameChanged each time the frame around window changes size while
+// it is shown: a window manager reports a window's frame only after the
+// window is mapped, so a window that sizes or centres itself by its outer
+// size redoes that then. The watch lives as long as the window.
+void watchFrameExtent(QWidget& window, std::function<void()> onFrameChanged);
+
+}  // namespace quillow

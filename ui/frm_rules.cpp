@@ -1,0 +1,87 @@
+#include "frm_rules.h"
+
+#include <QPainter>
+#include <QPalette>
+
+#include "ui/appearance.h"
+#include "ui/centring.h"
+#include "ui/twips.h"
+
+namespace quillow {
+
+const std::array<QString, 18>& frmRules::lines()
+{
+    // The wording is the game's own, "If your right" and "before your hung!"
+    // included.
+    static const std::array<QString, 18> text = {
+        QString(),
+        QStringLiteral(" Quillow is easy to play, but you have to have a good memory"),
+        QStringLiteral(" to become an expert."),
+        QString(),
+        QStringLiteral(" You can select either Beginner or Advanced level of play."),
+        QString(),
+        QStringLiteral(" There are nine word categories:"),
+        QStringLiteral(" Animals, Food, Holidays, Home, Leisure, Seasons,"),
+        QStringLiteral(" Sports, Weather, and Misc"),
+        QString(),
+        QStringLiteral(" The object of the game is to guess the word before you get hung."),
+        QStringLiteral(" At the beginning of play you select the letter you want to guess."),
+        QString(),
+        QStringLiteral(" If your right the letter is displayed, but if you are wrong?"),
+        QString(),
+        QStringLiteral(" See if you can guess the word before your hung!"),
+        QString(),
+        QStringLiteral(" This is a game that interests people of all ages."),
+    };
+    return text;
+}
+
+frmRules::frmRules(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmRules"));
+    setWindowTitle(QStringLiteral("Playing the game"));
+    setWindowIcon(programIcon());
+    setFont(systemFont(9.6));
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colorFromBgr(0x00800000));
+    colours.setColor(QPalette::WindowText, colorFromBgr(0x00FFFFFF));
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    fitOuterSizeAndCentre();
+    watchFrameExtent(*this, [this] { fitOuterSizeAndCentre(); });
+}
+
+void frmRules::fitOuterSizeAndCentre()
+{
+    const FrameExtent frame = frameExtent(*this);
+    setFixedSize(px(kOuterWidth) - frame.width, px(kOuterHeight) - frame.height);
+    centreOnScreen(*this);
+}
+
+void frmRules::paintEvent(QPaintEvent*)
+{
+    // Every paint starts again at the top-left corner, so a repaint of any
+    // part draws the same text at the same places.
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics(font());
+    int top = 0;
+    for (const QString& line : lines()) {
+        if (!line.isEmpty())
+            painter.drawText(QPoint(0, top + metrics.ascent()), line);
+        top += metrics.height();
+    }
+}
+
+void ShowRules()
+{
+    frmRules rules;
+    rules.exec();
+}
+
+}  // namespace quillow

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+
+namespace quillow {
+
+// The How To Play window: a fixed-size navy window that prints the rules in
+// white, eighteen lines from its top-left corner. It has no controls; the
+// close box, the system menu and Esc close it.
+class frmRules : public QDialog {
+    Q_OBJECT
+
+public:
+    // The window's outer size, frame included, in twips.
+    static constexpr double kOuterWidth = 7000;
+    static constexpr double kOuterHeight = 5000;
+
+    // The printed lines in order; an empty one is a blank line. Each text
+    // line starts with one space.
+    static const std::array<QString, 18>& lines();
+
+    // Loads the window: sets its size and centres it on the screen.
+    explicit frmRules(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Sizes the client area so that, with the frame the window system reports
+    // (none until the window is shown), the window is kOuterWidth x
+    // kOuterHeight twips, then centres it.
+    void fitOuterSizeAndCentre();
+};
+
+// Opens a fresh How To Play window, modal for the whole application and with
+// no owner, and returns once the player has closed it; the window is then
+// destroyed.
+void ShowRules();
+
+}  // namespace quillow
