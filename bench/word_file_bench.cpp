@@ -1,0 +1,135 @@
+// The word-file operations of a game start on the largest file the game can
+// use (32,767 records), beside a floor: the same file read whole with one
+// read() call. The probe, the count and the fetch each open and close the
+// file, so the floor does too.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/categories.h"
+#include "core/word_file.h"
+
+namespace {
+
+using namespace quillow;
+
+class NullNotices : public Notices {
+public:
+    int MsgBox(const std::string&, int, const std::optional<std::string>&) override { return IDOK; }
+    void Beep() override {}
+    void EndProgram() override { throw std::runtime_error("the word file was refused"); }
+};
+
+constexpr std::int16_t kRecords = kMaxWordNumber;
+constexpr CategoryId kAnimals = 1;
+
+// A program folder holding animals.dat with 32,767 records, removed at exit.
+class BenchFolder {
+public:
+    BenchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillow-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        m_path = pattern;
+        std::string bytes;
+        for (int k = 1; k <= kRecords; ++k) {
+            const auto record = EncodeRecord(static_cast<std::int16_t>(k), "WORD" + std::to_string(k));
+            bytes.append(record.begin(), record.end());
+        }
+        std::ofstream(m_path / "animals.dat", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        m_size = bytes.size();
+    }
+    ~BenchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    const std::filesystem::path& path() const { return m_path; }
+    std::size_t size() const { return m_size; }
+
+private:
+    std::filesystem::path m_path;
+    std::size_t m_size = 0;
+};
+
+// The folder and the word-file operations on it, set up once for all runs.
+struct Setup {
+    BenchFolder folder;
+    NullNotices notices;
+    Categories categories{notices};
+    WordFiles files{folder.path(), categories, notices};
+    Setup() { categories.FindCategoryFile(kAnimals); }
+};
+
+Setup& setup()
+{
+    static Setup instance;
+    return instance;
+}
+
+void BM_ReadWholeFileFloor(benchmark::State& state)
+{
+    const auto path = setup().folder.path() / "animals.dat";
+    std::vector<char> buffer(setup().folder.size());
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        ::close(fd);
+        if (got != static_cast<ssize_t>(buffer.size()))
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(buffer.size()));
+}
+BENCHMARK(BM_ReadWholeFileFloor);
+
+void BM_Probe(benchmark::State& state)
+{
+    for (auto _ : state) {
+        bool valid = true;
+        setup().files.CheckCategoryFile("\\animals.dat", valid);
+        benchmark::DoNotOptimize(valid);
+    }
+}
+BENCHMARK(BM_Probe);
+
+void BM_Count(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::int32_t words = 0;
+        setup().files.FindMaxWords(words);
+        if (words != kRecords)
+            state.SkipWithError("wrong count");
+        benchmark::DoNotOptimize(words);
+    }
+}
+BENCHMARK(BM_Count);
+
+void BM_Fetch(benchmark::State& state)
+{
+    const auto number = static_cast<std::int16_t>(state.range(0));
+    const std::string expected = "WORD" + std::to_string(number);
+    for (auto _ : state) {
+        std::string word;
+        setup().files.GetWordsFromFile(number, word);
+        if (word != expected)
+            state.SkipWithError("wrong word");
+        benchmark::DoNotOptimize(word);
+    }
+}
+BENCHMARK(BM_Fetch)->Arg(1)->Arg((kRecords + 1) / 2)->Arg(kRecords)->ArgName("word");
+
+}  // namespace
+
+BENCHMARK_MAIN();
