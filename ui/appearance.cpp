@@ -5,6 +5,13 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+// The pictures live in a static library, whose resource initialiser the
+// linker may drop unless something names it.
+static void initPictureResources()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
 namespace quillow {
 
 namespace {
@@ -94,6 +101,8 @@ QIcon programIcon()
 
 QIcon pictureIcon(const QString& name)
 {
+    static const bool initialised = (initPictureResources(), true);
+    (void)initialised;
     return QIcon(new SvgIconEngine(QStringLiteral(":/pictures/%1.svg").arg(name)));
 }
 

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+#include "main_window_harness.h"
+#include "ui/twips.h"
+
+using namespace quillow;
+using namespace quillow::testing;
+
+namespace {
+
+const RecordingNotices::Box kValueNotFound{"Value not found", 0, std::nullopt};
+
+// A window started on a Food file holding just `word`.
+void startWith(MainWindowHarness& h, const std::string& word)
+{
+    h.settings("[Category]\nFile= 2\n");
+    h.words("food", {{1, word}});
+    ASSERT_TRUE(h.start());
+}
+
+TEST(Board, WordIsLaidOutWithUnderlinesOnlyUnderLettersToGuess)
+{
+    struct Case {
+        std::string word;
+        std::string places;  // after the start
+        std::string lost;    // the lower row after a loss
+    };
+    const Case cases[] = {
+        {"ZEBRA", "_____..........", "ZEBRA.........."},
+        {"ICE CREAM", "___L_____......", "ICE CREAM......"},
+        {"JACK-O-LANTERN", "____L_L_______.", "JACK-O-LANTERN."},
+        {"R2D2", "_L_L...........", "R2D2..........."},
+        {"ABCDEFGHIJKLMNO", "_______________", "ABCDEFGHIJKLMNO"},
+    };
+    for (const auto& c : cases) {
+        MainWindowHarness h;
+        startWith(h, c.word);
+        EXPECT_EQ(h.places(), c.places) << c.word;
+        EXPECT_EQ(h.lowerRow(), std::string(15, '.')) << c.word;
+        EXPECT_FALSE(h.window->lblWordIs->isVisibleTo(h.window->clientArea()));
+        // Six wrong letters lose at Advanced; the lower row then spells the word.
+        h.press("QUVWXY");
+        EXPECT_EQ(h.window->lblStatus->text(), "You Lost!") << c.word;
+        EXPECT_EQ(h.lowerRow(), c.lost) << c.word;
+        EXPECT_TRUE(h.window->lblWordIs->isVisibleTo(h.window->clientArea()));
+        // The upper row still shows only what was found.
+        EXPECT_EQ(h.places(), c.places) << c.word;
+    }
+}
+
+TEST(Board, AnEmptyWordShowsNothingAndTheFirstPressWins)
+{
+    MainWindowHarness h;
+    startWith(h, "");
+    EXPECT_EQ(h.places(), std::string(15, '.'));
+    h.press("Q");
+    EXPECT_EQ(h.window->lblStatus->text(), "You Win!");
+    EXPECT_EQ(h.partsShown(), 0);
+}
+
+TEST(Board, FoundLettersShowOverTheirUnderlinesAndWrongOnesAddParts)
+{
+    MainWindowHarness h;
+    startWith(h, "LLAMA");
+    EXPECT_EQ(h.partsShown(), 0);
+    h.press("L");
+    EXPECT_EQ(h.places(), "LL___..........");
+    // The underline stays under a found letter.
+    EXPECT_TRUE(h.window->WLine[0]->isVisibleTo(h.window->clientArea()));
+    EXPECT_EQ(h.window->placesText(), "L L _ _ _");
+    h.press("ZX");
+    EXPECT_EQ(h.partsShown(), 2);
+    EXPECT_FALSE(h.window->cmdletter[25]->isEnabled());
+    EXPECT_TRUE(h.window->cmdletter[24]->isEnabled());
+    h.press("AM");
+    EXPECT_EQ(h.window->lblStatus->text(), "You Win!");
+    // A win shows neither the lower row nor its caption.
+    EXPECT_EQ(h.lowerRow(), std::string(15, '.'));
+    EXPECT_FALSE(h.window->lblWordIs->isVisibleTo(h.window->clientArea()));
+    EXPECT_EQ(h.window->lblLetterRow->accessibleDescription(), "L L A M A");
+}
+
+TEST(Board, StatusPanelsShowLevelCategoryAndCountsWithTheirSignPlace)
+{
+    MainWindowHarness h;
+    startWith(h, "OX");
+    EXPECT_EQ(h.panel(1), "Advanced");
+    EXPECT_EQ(h.panel(2), "Category is Food");
+    EXPECT_EQ(h.panel(3), "Games");
+    EXPECT_EQ(h.panel(5), "Wins");
+    // Counts stay empty until the first game ends.
+    EXPECT_EQ(h.panel(4), "");
+    EXPECT_EQ(h.panel(6), "");
+    h.press("OX");
+    EXPECT_EQ(h.panel(4), " 1");
+    EXPECT_EQ(h.panel(6), " 1");
+    h.window->UpDateStatusBar(-1, 12);
+    EXPECT_EQ(h.panel(4), "-1");
+    EXPECT_EQ(h.panel(6), " 12");
+    EXPECT_FALSE(h.panel(7).isEmpty());
+    EXPECT_FALSE(h.panel(8).isEmpty());
+}
+
+TEST(Board, CategoryMenuMarksOneItemAndNoneForAnUnknownValue)
+{
+    MainWindowHarness h;
+    startWith(h, "OX");
+    auto checked = [&] {
+        std::string marks;
+        for (QAction* item : h.window->mnuCategory)
+            marks += item->isChecked() ? 'x' : '.';
+        return marks;
+    };
+    EXPECT_EQ(checked(), ".x.......");
+    h.window->SetCategoryMenuItems(9);
+    EXPECT_EQ(checked(), "........x");
+    h.takeBoxes();
+    h.window->SetCategoryMenuItems(0);
+    EXPECT_EQ(checked(), ".........");
+    EXPECT_EQ(h.takeBoxes(), std::vector{kValueNotFound});
+
+    const QString before = h.panel(2);
+    h.window->CurrentCategory = 10;
+    h.window->DisplayCategoryFile();
+    EXPECT_EQ(h.panel(2), before);
+    EXPECT_EQ(h.takeBoxes(), std::vector{kValueNotFound});
+}
+
+TEST(Board, SoundMenuMarksOnOnlyForOne)
+{
+    MainWindowHarness h;
+    startWith(h, "OX");
+    for (const std::int16_t value : {std::int16_t{1}, std::int16_t{0}, std::int16_t{2}, std::int16_t{-1}}) {
+        h.window->SetSoundMenuItems(value);
+        EXPECT_EQ(h.window->mnuSoundOn->isChecked(), value == 1) << value;
+        EXPECT_EQ(h.window->mnuSoundOff->isChecked(), value != 1) << value;
+    }
+}
+
+TEST(Board, ClearAllItemsLeavesAnEmptyBoardWithLettersDisabled)
+{
+    MainWindowHarness h;
+    startWith(h, "ZEBRA");
+    h.press("ZQ");
+    h.window->ClearAllItems();
+    EXPECT_TRUE(h.window->game().GameOver);
+    EXPECT_EQ(h.places(), std::string(15, '.'));
+    EXPECT_EQ(h.partsShown(), 0);
+    EXPECT_EQ(h.panel(2), "File not found!");
+    for (QPushButton* button : h.window->cmdletter)
+        EXPECT_FALSE(button->isEnabled());
+    // Places past the word hold a single space after clearing.
+    EXPECT_EQ(h.window->lblLetter[14]->text(), " ");
+}
+
+TEST(Board, ControlsSitAtTheirPlacesInTheClientArea)
+{
+    MainWindowHarness h;
+    startWith(h, "OX");
+    frmMain& w = *h.window;
+    EXPECT_EQ(w.clientArea()->size(), QSize(px(8628), px(5736)));
+    EXPECT_EQ(w.cmdletter[0]->geometry(), twipsRect(4440, 2040, 252, 252));
+    EXPECT_EQ(w.cmdletter[12]->geometry(), twipsRect(4440 + 240 * 12, 2040, 252, 252));
+    EXPECT_EQ(w.cmdletter[13]->geometry(), twipsRect(4440, 2400, 252, 252));
+    EXPECT_EQ(w.cmdletter[25]->text(), "Z");
+    EXPECT_EQ(w.cmdNewGame->geometry(), twipsRect(4920, 3000, 972, 492));
+    EXPECT_EQ(w.cmdExit->toolTip(), "Exit Game");
+    EXPECT_EQ(w.cmdNewGame->toolTip(), "Start New game");
+    EXPECT_EQ(w.lblAlpha[14]->geometry(), twipsRect(3240 + 240 * 14, 4800, 255, 255));
+    EXPECT_EQ(w.lblStatus->geometry(), twipsRect(2040, 3480, 1815, 375));
+    EXPECT_EQ(w.tbToolBar()->geometry(), QRect(0, 0, px(8628), px(732)));
+    EXPECT_EQ(w.sbStatusBar()->geometry().bottom(), w.clientArea()->height() - 1);
+
+    auto* head = w.clientArea()->findChild<ShapeWidget*>("Head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(head->isCircle());
+    EXPECT_DOUBLE_EQ(head->diameter(), 615);
+    EXPECT_EQ(head->centre(), QPointF(2887.5, 1747.5));
+    auto* post = w.clientArea()->findChild<ShapeWidget*>("Line1");
+    EXPECT_EQ(post->lineWidth(), 10);
+    EXPECT_EQ(post->color(), QColor(0, 0, 192));
+    EXPECT_EQ(w.clientArea()->findChild<ShapeWidget*>("WLine_7")->from(), QPointF(4201, 4430));
+
+    // Spring panels share the width left over equally on top of their minimum.
+    const double extra = w.sbStatusBar()->panelWidthTwips(2) - 1400;
+    EXPECT_NEAR(w.sbStatusBar()->panelWidthTwips(3) - 641, extra, 0.01);
+    EXPECT_NEAR(w.sbStatusBar()->panelWidthTwips(8) - 1035, extra, 0.01);
+    EXPECT_GE(w.sbStatusBar()->panelWidthTwips(1), 850);
+}
+
+TEST(Board, MenusCarryTheirCaptionsKeysAndStartingMarks)
+{
+    MainWindowHarness h;
+    startWith(h, "OX");
+    frmMain& w = *h.window;
+    EXPECT_EQ(w.windowTitle(), "Quillow");
+    EXPECT_EQ(w.mnuNewGame->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(w.mnuNewGame->text(), "&New Game");
+    EXPECT_EQ(w.mnuFileExit->text(), "E&xit");
+    EXPECT_EQ(w.mnuCategory[4]->text(), "&Liesure");
+    EXPECT_EQ(w.mnuCategory[4]->objectName(), "mnuLeisure");
+    EXPECT_TRUE(w.mnuAdvanced->isChecked());
+    EXPECT_FALSE(w.mnuBeginner->isChecked());
+    EXPECT_EQ(w.findChild<QMenu*>("mnuSound")->title(), "Sound");
+    EXPECT_EQ(w.mnuHelpAbout->text(), "&About Quillow...");
+    const auto flags = w.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+
+    // The toolbar: a separator at each end, the nine categories between.
+    const QList<QAction*> entries = w.tbToolBar()->actions();
+    ASSERT_EQ(entries.size(), 11);
+    EXPECT_TRUE(entries.front()->isSeparator());
+    EXPECT_TRUE(entries.back()->isSeparator());
+    EXPECT_EQ(entries[1]->data().toString(), "Animals");
+    EXPECT_EQ(entries[1]->toolTip(), "Animals");
+    EXPECT_EQ(entries[9]->data().toString(), "Misc");
+}
+
+}  // namespace

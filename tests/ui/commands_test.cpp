@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+#include "main_window_harness.h"
+
+using namespace quillow;
+using namespace quillow::testing;
+
+namespace {
+
+using Box = RecordingNotices::Box;
+const Box kStartNewGame{"Start New Game?", 292, "Quillow!"};
+const Box kQuitGame{"Quit Game?", 276, "Quillow!"};
+const Box kSelectNew{"Please select new category!", 0, std::nullopt};
+const Box kValueNotFound{"Value not found", 0, std::nullopt};
+
+// Food holds ZEBRA, Home holds LAMP; the saved category is Food with sound on.
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        h.settings("[Category]\nFile= 2\n[Settings]\nPlaySound= 1\n");
+        h.words("food", {{1, "ZEBRA"}});
+        h.words("home", {{1, "LAMP"}});
+        ASSERT_TRUE(h.start());
+        ASSERT_TRUE(h.notices.calls.empty());
+    }
+
+    frmMain& w() { return *h.window; }
+    std::string word() const { return h.window->game().CurrentWord; }
+    bool inPlay() const { return !h.window->game().GameOver && !h.window->game().GameDecided; }
+    int checkedCategory()
+    {
+        for (std::size_t i = 0; i < w().mnuCategory.size(); ++i)
+            if (w().mnuCategory[i]->isChecked())
+                return static_cast<int>(i + 1);
+        return 0;
+    }
+    void expectSettled(CategoryId current)
+    {
+        EXPECT_EQ(w().CurrentCategory, current);
+        EXPECT_EQ(w().PendingCategory, current);
+        EXPECT_EQ(checkedCategory(), current);
+    }
+
+    MainWindowHarness h;
+};
+
+TEST_F(Commands, StartupStartsTheFirstGameWithoutAQuestion)
+{
+    EXPECT_TRUE(inPlay());
+    EXPECT_EQ(word(), "ZEBRA");
+    expectSettled(2);
+    EXPECT_TRUE(w().CategoryFileValid);
+    EXPECT_TRUE(w().game().AdvancedLevel);
+    EXPECT_EQ(w().SoundSetting, 1);
+    EXPECT_TRUE(w().mnuSoundOn->isChecked());
+    EXPECT_EQ(h.places(), "_____..........");
+}
+
+TEST_F(Commands, NewGameDuringAGameAsksFirst)
+{
+    h.press("ZQ");
+    h.notices.answers = {IDNO};
+    w().cmdNewGame_Click();
+    EXPECT_EQ(h.takeBoxes(), std::vector{kStartNewGame});
+    // No: the same game goes on, with the letters found so far.
+    EXPECT_EQ(h.places(), "L____..........");
+    EXPECT_EQ(h.partsShown(), 1);
+    expectSettled(2);
+
+    h.notices.answers = {IDYES};
+    w().cmdNewGame_Click();
+    EXPECT_EQ(h.takeBoxes(), std::vector{kStartNewGame});
+    EXPECT_EQ(h.places(), "_____..........");
+    EXPECT_EQ(h.partsShown(), 0);
+    // The abandoned game is not counted.
+    EXPECT_EQ(w().game().GamesPlayed, 0);
+}
+
+TEST_F(Commands, AfterAGameEndsNewGameAndOtherCategoriesStartAtOnce)
+{
+    h.press("ZEBRA");
+    EXPECT_EQ(w().lblStatus->text(), "You Win!");
+    w().cmdNewGame_Click();
+    EXPECT_TRUE(h.notices.boxes.empty());
+    EXPECT_TRUE(inPlay());
+
+    h.press("QUVWXY");
+    EXPECT_EQ(w().lblStatus->text(), "You Lost!");
+    EXPECT_EQ(w().game().GamesPlayed, 2);
+    EXPECT_EQ(w().game().GamesWon, 1);
+    w().tbToolBar_ButtonClick("Home");
+    EXPECT_TRUE(h.notices.boxes.empty());
+    EXPECT_EQ(word(), "LAMP");
+    expectSettled(4);
+    EXPECT_EQ(h.panel(2), "Category is Home");
+}
+
+TEST_F(Commands, LetterAfterTheEndOnlyMovesTheFocus)
+{
+    h.press("ZEBRA");
+    w().cmdletter_Click('Q' - 'A');
+    EXPECT_EQ(w().focusWidget(), w().cmdNewGame);
+    EXPECT_TRUE(w().cmdletter['Q' - 'A']->isEnabled());
+    EXPECT_EQ(w().game().GamesPlayed, 1);
+    EXPECT_EQ(h.partsShown(), 0);
+}
+
+TEST_F(Commands, ChoosingACategory)
+{
+    struct Case {
+        const char* what;
+        std::function<void(frmMain&)> choose;
+        std::deque<int> answers;
+        std::vector<Box> boxes;
+        bool newGame;
+        CategoryId current;
+    };
+    const Case cases[] = {
+        {"the current one again", [](frmMain& m) { m.CategoryMenu_Click(2); }, {}, {}, false, 2},
+        {"another, answered No", [](frmMain& m) { m.CategoryMenu_Click(4); }, {IDNO}, {kStartNewGame}, false, 2},
+        {"another, answered Yes", [](frmMain& m) { m.CategoryMenu_Click(4); }, {IDYES}, {kStartNewGame}, true, 4},
+        {"by toolbar key", [](frmMain& m) { m.tbToolBar_ButtonClick("Home"); }, {IDYES}, {kStartNewGame}, true, 4},
+        // Keys compare exactly, case included; the misspelt caption is no key.
+        {"an unknown key", [](frmMain& m) { m.tbToolBar_ButtonClick("home"); }, {}, {}, false, 2},
+        {"the menu caption", [](frmMain& m) { m.tbToolBar_ButtonClick("Liesure"); }, {}, {}, false, 2},
+    };
+    for (const auto& c : cases) {
+        MainWindowHarness fresh;
+        fresh.settings("[Category]\nFile= 2\n");
+        fresh.words("food", {{1, "ZEBRA"}});
+        fresh.words("home", {{1, "LAMP"}});
+        ASSERT_TRUE(fresh.start());
+        fresh.press("Z");
+        fresh.notices.answers = c.answers;
+        c.choose(*fresh.window);
+        EXPECT_EQ(fresh.notices.boxes, c.boxes) << c.what;
+        EXPECT_EQ(fresh.window->CurrentCategory, c.current) << c.what;
+        EXPECT_EQ(fresh.window->PendingCategory, c.current) << c.what;
+        EXPECT_EQ(fresh.window->mnuCategory[static_cast<std::size_t>(c.current - 1)]->isChecked(), true) << c.what;
+        EXPECT_EQ(fresh.places(), c.newGame ? "____..........." : "L____..........") << c.what;
+    }
+}
+
+TEST_F(Commands, AMissingCategoryIsRefusedAndStaysRefusedForTheRun)
+{
+    h.press("Z");
+    w().CategoryMenu_Click(3);  // no holidays.dat
+    EXPECT_EQ(h.notices.calls, (std::vector<std::string>{"beep", "box"}));
+    EXPECT_EQ(h.takeBoxes(), (std::vector{Box{"File is missing or corrupted!", 16, "\\holidays.dat"}}));
+    expectSettled(2);
+    EXPECT_TRUE(w().CategoryFileValid);
+    EXPECT_EQ(h.places(), "L____..........");
+
+    // Restoring the file does not help until the next start.
+    h.words("holidays", {{1, "FIREWORKS"}});
+    w().tbToolBar_ButtonClick("Holidays");
+    EXPECT_EQ(h.notices.calls, (std::vector<std::string>{"beep", "box"}));
+    EXPECT_EQ(h.takeBoxes(), (std::vector{Box{"File is missing or corrupted!", 16, "holidays.dat"}}));
+    EXPECT_EQ(w().PreviousCategory, 2);
+    expectSettled(2);
+}
+
+TEST_F(Commands, LevelCommands)
+{
+    // The level in force: nothing at all.
+    w().mnuAdvanced_Click();
+    EXPECT_TRUE(h.notices.boxes.empty());
+    EXPECT_TRUE(w().mnuAdvanced->isChecked());
+
+    h.press("Z");
+    h.notices.answers = {IDNO};
+    w().mnuBeginner_Click();
+    EXPECT_EQ(h.takeBoxes(), std::vector{kStartNewGame});
+    EXPECT_TRUE(w().game().AdvancedLevel);
+    EXPECT_EQ(h.panel(1), "Advanced");
+    EXPECT_EQ(h.places(), "L____..........");
+
+    h.notices.answers = {IDYES};
+    w().mnuBeginner_Click();
+    EXPECT_FALSE(w().game().AdvancedLevel);
+    EXPECT_EQ(h.panel(1), "Beginner");
+    EXPECT_TRUE(w().mnuBeginner->isChecked());
+    EXPECT_FALSE(w().mnuAdvanced->isChecked());
+    EXPECT_EQ(h.places(), "_____..........");
+
+    // Beginner: nine wrong letters still play on, the tenth loses.
+    h.notices.clear();
+    h.press("CDFGHIJKL");
+    EXPECT_TRUE(inPlay());
+    h.press("M");
+    EXPECT_EQ(w().lblStatus->text(), "You Lost!");
+    EXPECT_EQ(h.partsShown(), 10);
+
+    // After the end a level change starts the next game without a question.
+    w().mnuAdvanced_Click();
+    EXPECT_TRUE(h.notices.boxes.empty());
+    EXPECT_TRUE(inPlay());
+    EXPECT_EQ(h.panel(1), "Advanced");
+}
+
+TEST_F(Commands, ExitAnsweredNoChangesNothingAndYesSavesTheSettings)
+{
+    h.notices.answers = {IDYES};
+    w().CategoryMenu_Click(4);
+    EXPECT_EQ(h.takeBoxes(), std::vector{kStartNewGame});
+    w().show();
+    w().mnuSoundOff_Click();
+    h.notices.answers = {IDNO};
+    w().cmdExit_Click();
+    EXPECT_EQ(h.takeBoxes(), std::vector{kQuitGame});
+    EXPECT_TRUE(w().isVisible());
+
+    h.notices.answers = {IDYES};
+    w().cmdExit_Click();
+    EXPECT_EQ(h.takeBoxes(), std::vector{kQuitGame});
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_EQ(h.settingsFile(), "[Category]\nFile= 4\n[Settings]\nPlaySound= 0\n");
+}
+
+TEST_F(Commands, TheCloseBoxAsksNothingAndKeepsTheSettingsFileButWritesTheGeometry)
+{
+    const std::string before = h.settingsFile();
+    w().mnuSoundOff_Click();
+    w().show();
+    QSettings("Quillow", "Quillow").clear();
+    w().close();
+    EXPECT_TRUE(h.notices.boxes.empty());
+    EXPECT_EQ(h.settingsFile(), before);
+    QSettings store("Quillow", "Quillow");
+    store.beginGroup("Settings");
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+        EXPECT_TRUE(store.contains(key)) << key;
+    EXPECT_EQ(store.value("MainWidth").toString(), QString::number(w().frameGeometry().width() * 15));
+}
+
+TEST_F(Commands, SoundsFollowTheSettingAndAFailedStartSwitchesThemOff)
+{
+    h.press("Q");
+    EXPECT_EQ(h.player.started, std::vector<std::string>{"Nwin2.WAV"});
+    EXPECT_EQ(h.player.stops, 1);
+    h.player.failing = {"End.WAV"};
+    h.press("UVWX");
+    EXPECT_EQ(h.player.started.size(), 5u);
+    h.press("Y");
+    EXPECT_EQ(h.player.started.back(), "End.WAV");
+    EXPECT_EQ(w().SoundSetting, 0);
+    EXPECT_TRUE(w().mnuSoundOff->isChecked());
+    EXPECT_TRUE(h.notices.boxes.empty());
+
+    // Off: nothing plays; On again: the win plays one of the two jingles.
+    w().cmdNewGame_Click();
+    h.press("Q");
+    EXPECT_EQ(h.player.started.size(), 6u);
+    w().mnuSoundOn_Click();
+    EXPECT_TRUE(w().mnuSoundOn->isChecked());
+    h.random.values = {0.7f};
+    h.press("ZEBRA");
+    EXPECT_EQ(h.player.started.back(), "Ywin2.WAV");
+}
+
+TEST(Startup, MissingFileGivesTheEmptyBoardWithoutAMessage)
+{
+    MainWindowHarness h;
+    h.settings("[Category]\nFile= 2\n");
+    h.words("home", {{1, "LAMP"}});
+    ASSERT_TRUE(h.start());
+    EXPECT_TRUE(h.notices.boxes.empty());
+    EXPECT_EQ(h.panel(2), "File not found!");
+    for (QPushButton* button : h.window->cmdletter)
+        EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(h.window->CategoryFileValid);
+    EXPECT_TRUE(h.window->categories().isBad(2));
+
+    h.window->cmdNewGame_Click();
+    EXPECT_EQ(h.takeBoxes(), std::vector{kSelectNew});
+    // Food is marked bad: refused at once, by its bare file name.
+    h.window->CategoryMenu_Click(2);
+    EXPECT_EQ(h.takeBoxes(), (std::vector{Box{"File is missing or corrupted!", 16, "food.dat"}}));
+    // A usable category starts a game at once.
+    h.window->CategoryMenu_Click(4);
+    EXPECT_TRUE(h.notices.boxes.empty());
+    EXPECT_EQ(h.window->game().CurrentWord, "LAMP");
+    EXPECT_TRUE(h.window->cmdletter[0]->isEnabled());
+}
+
+TEST(Startup, NoSavedCategoryShowsThreeValueNotFoundBoxes)
+{
+    MainWindowHarness h;
+    h.words("food", {{1, "ZEBRA"}});
+    ASSERT_TRUE(h.start());
+    EXPECT_EQ(h.takeBoxes(), (std::vector{kValueNotFound, kValueNotFound, kValueNotFound}));
+    for (QAction* item : h.window->mnuCategory)
+        EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(h.panel(2), "File not found!");
+    EXPECT_TRUE(h.window->mnuSoundOff->isChecked());
+    // No file was written by the start.
+    EXPECT_FALSE(std::filesystem::exists(h.config / "quillow.ini"));
+}
+
+TEST(Startup, ADamagedFileMetAtAGameStartEndsTheProgram)
+{
+    MainWindowHarness h;
+    h.settings("[Category]\nFile= 2\n");
+    h.words("food", {{1, "ZEBRA"}, {3, "LLAMA"}, {2, "MOOSE"}});
+    h.random.values = {0.5f};  // word 2 of 3: record 3 comes first
+    EXPECT_FALSE(h.start());
+    EXPECT_EQ(h.notices.calls, (std::vector<std::string>{"beep", "box", "end"}));
+    EXPECT_EQ(h.notices.boxes, (std::vector{Box{"File is missing or corrupted!", 16, "\\food.dat"}}));
+}
+
+TEST(Startup, ALevelChangeOnTheEmptyBoardMeetsTheMissingFile)
+{
+    // A game can be started on an unusable file through a level change; the
+    // fetch then reports the file and ends the program instead of playing
+    // a game without a word.
+    MainWindowHarness h;
+    h.settings("[Category]\nFile= 2\n");
+    ASSERT_TRUE(h.start());
+    EXPECT_FALSE(h.run([&] { h.window->mnuBeginner_Click(); }));
+    EXPECT_EQ(h.notices.boxes.back(), (Box{"File is missing or corrupted!", 16, "\\food.dat"}));
+}
+
+TEST(Startup, EmptySettingsValueEndsTheProgramBeforeTheWindowShows)
+{
+    MainWindowHarness h;
+    h.settings("[Category]\nFile=\n");
+    h.words("food", {{1, "ZEBRA"}});
+    EXPECT_FALSE(h.start());
+    EXPECT_EQ(h.notices.boxes, (std::vector{Box{"A file is missing or corrupted!", 16, "Error - 15"}}));
+    EXPECT_FALSE(h.window->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,388 @@
+#include "frm_main.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "settings/geometry.h"
+#include "settings/ini.h"
+#include "settings/settings.h"
+#include "sound/sound_effects.h"
+#include "sound/wav_player.h"
+#include "ui/appearance.h"
+#include "ui/frm_about.h"
+#include "ui/frm_rules.h"
+#include "ui/twips.h"
+
+namespace quillow {
+
+namespace {
+
+// The client area below the menu bar, in twips.
+constexpr double kClientWidth = 8628;
+constexpr double kClientHeight = 5736;
+constexpr double kToolBarHeight = 732;
+constexpr double kStatusBarHeight = 312;
+
+const QColor kGreen = colorFromBgr(0x008000);
+const QColor kDarkBlue = colorFromBgr(0xC00000);
+const QColor kDarkRed = colorFromBgr(0x0000C0);
+const QColor kYellow = colorFromBgr(0x00FFFF);
+const QColor kBlack = colorFromBgr(0x000000);
+
+struct FigureLine {
+    const char* name;
+    QPointF from, to;
+};
+
+// Figure parts 1..9 (the head, part 0, is a circle).
+const FigureLine kFigureLines[] = {
+    {"Body", {2881, 2865}, {2881, 2027}},
+    {"Larm", {2401, 2267}, {2881, 2625}},
+    {"Rarm", {3361, 2267}, {2881, 2625}},
+    {"Lleg", {2401, 3344}, {2881, 2868}},
+    {"Rleg", {3361, 3344}, {2881, 2868}},
+    {"Lhand", {2401, 2267}, {2281, 2267}},
+    {"Rhand", {3481, 2267}, {3361, 2267}},
+    {"Lfoot", {2281, 3349}, {2401, 3349}},
+    {"Rfoot", {3361, 3349}, {3481, 3349}},
+};
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect rect, const QFont& font,
+                  const QColor& color, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(rect);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+}  // namespace
+
+frmMain::frmMain(frmMainServices services)
+    : m_services(std::move(services)),
+      m_categories(m_services.notices),
+      m_wordFiles(m_services.programFolder, m_categories, m_services.notices),
+      m_ini(std::make_unique<Ini>(m_services.configFolder, m_services.notices)),
+      m_sounds(std::make_unique<SoundEffects>(m_services.player, m_services.random, m_services.programFolder))
+{
+    setObjectName("frmMain");
+    setWindowTitle(kAppTitle);
+    setWindowIcon(programIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    m_game.setBoard(this);
+    m_sounds->setFailureHandler([this] { soundFailed(); });
+
+    m_client = new QWidget(this);
+    m_client->setObjectName("frmMainClient");
+    m_client->setFixedSize(px(kClientWidth), px(kClientHeight));
+    m_client->setAutoFillBackground(true);
+    QPalette palette = m_client->palette();
+    palette.setColor(QPalette::Window, kGreen);
+    m_client->setPalette(palette);
+    setCentralWidget(m_client);
+
+    buildMenus();
+    buildToolBar();
+    buildBoard();
+
+    m_statusBar = new StatusBar(m_client);
+    m_statusBar->setGeometry(0, m_client->height() - px(kStatusBarHeight), m_client->width(), px(kStatusBarHeight));
+
+    setFixedSize(sizeHint());
+    // The client area's top-left corner starts 1788 twips from the screen's
+    // left and 2160 from its top; the menu bar lies above it.
+    move(px(1788), std::max(0, px(2160) - menuBar()->sizeHint().height()));
+}
+
+frmMain::~frmMain()
+{
+    m_game.setBoard(nullptr);
+}
+
+QAction* frmMain::addMenuItem(QMenu* menu, const char* name, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+void frmMain::connectCheckable(QAction* action, void (frmMain::*handler)())
+{
+    action->setCheckable(true);
+    // Qt flips the check mark of a checkable item when it is clicked; the
+    // handlers decide the check marks themselves, so the flip is undone
+    // before the handler runs.
+    connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
+        action->setChecked(!checked);
+        (this->*handler)();
+    });
+}
+
+void frmMain::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("frmMainMenuBar");
+
+    QMenu* file = bar->addMenu("&File");
+    file->setObjectName("mnuFile");
+    mnuNewGame = addMenuItem(file, "mnuNewGame", "&New Game");
+    mnuNewGame->setShortcut(Qt::Key_F2);
+    connect(mnuNewGame, &QAction::triggered, this, &frmMain::cmdNewGame_Click);
+    file->addSeparator()->setObjectName("mnuFileBar1");
+    mnuFileExit = addMenuItem(file, "mnuFileExit", "E&xit");
+    connect(mnuFileExit, &QAction::triggered, this, &frmMain::cmdExit_Click);
+
+    QMenu* options = bar->addMenu("&Options");
+    options->setObjectName("mnuOptions");
+    QMenu* select = options->addMenu("&Select Game");
+    select->setObjectName("mnuSelectGame");
+    for (const CategoryRow& row : kCategoryTable) {
+        QAction* item = addMenuItem(select, row.menuItem, QString::fromLatin1(row.menuCaption));
+        item->setCheckable(true);
+        const CategoryId id = row.id;
+        connect(item, &QAction::triggered, this, [this, item, id](bool checked) {
+            item->setChecked(!checked);
+            CategoryMenu_Click(id);
+        });
+        mnuCategory[static_cast<std::size_t>(id - 1)] = item;
+    }
+    options->addSeparator()->setObjectName("mnuEditBar1");
+    QMenu* level = options->addMenu("&Level");
+    level->setObjectName("mnuLevel");
+    mnuBeginner = addMenuItem(level, "mnuBeginner", "&Beginner");
+    connectCheckable(mnuBeginner, &frmMain::mnuBeginner_Click);
+    mnuAdvanced = addMenuItem(level, "mnuAdvanced", "&Advanced");
+    connectCheckable(mnuAdvanced, &frmMain::mnuAdvanced_Click);
+    mnuAdvanced->setChecked(true);
+    options->addSeparator()->setObjectName("mnuEditBar2");
+    QMenu* sound = options->addMenu("Sound");
+    sound->setObjectName("mnuSound");
+    mnuSoundOn = addMenuItem(sound, "mnuSoundOn", "On");
+    connectCheckable(mnuSoundOn, &frmMain::mnuSoundOn_Click);
+    mnuSoundOn->setChecked(true);
+    mnuSoundOff = addMenuItem(sound, "mnuSoundOff", "Off");
+    connectCheckable(mnuSoundOff, &frmMain::mnuSoundOff_Click);
+
+    QMenu* help = bar->addMenu("&Help");
+    help->setObjectName("mnuHelp");
+    mnuHelpRules = addMenuItem(help, "mnuHelpRules", "&How To Play");
+    connect(mnuHelpRules, &QAction::triggered, this, &frmMain::mnuHelpRules_Click);
+    help->addSeparator()->setObjectName("mnuHelpBar1");
+    mnuHelpAbout = addMenuItem(help, "mnuHelpAbout", "&About Quillow...");
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
+}
+
+void frmMain::buildToolBar()
+{
+    m_toolBar = new QToolBar(m_client);
+    m_toolBar->setObjectName("tbToolBar");
+    m_toolBar->setGeometry(0, 0, px(kClientWidth), px(kToolBarHeight));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(55, 38));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar->setAutoFillBackground(true);
+    m_toolBar->addSeparator()->setObjectName("tbToolBar_separator_1");
+    for (const CategoryRow& row : kCategoryTable) {
+        const QString key = QString::fromLatin1(row.name);
+        QAction* action = m_toolBar->addAction(pictureIcon(key.toLower()), QString());
+        action->setObjectName(QStringLiteral("tbToolBar_%1").arg(key));
+        action->setToolTip(key);
+        action->setData(key);
+        QWidget* button = m_toolBar->widgetForAction(action);
+        button->setObjectName(QStringLiteral("tbToolBarButton_%1").arg(key));
+        button->setFixedSize(62, 44);
+        button->setAccessibleName(key);
+        connect(action, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+    }
+    m_toolBar->addSeparator()->setObjectName("tbToolBar_separator_11");
+}
+
+void frmMain::buildBoard()
+{
+    QWidget* c = m_client;
+
+    ShapeWidget::line(c, "Line1", {1441, 1081}, {1441, 3709}, 10, kDarkBlue);
+    ShapeWidget::line(c, "Line2", {3241, 1081}, {1441, 1081}, 10, kDarkBlue);
+    ShapeWidget::line(c, "Line3", {1080, 3709}, {1801, 3709}, 10, kDarkBlue);
+    const QColor windowText = kBlack;
+    ShapeWidget::line(c, "Line4", {2881, 1411}, {2881, 1141}, 3, windowText);
+
+    m_figure[0] = ShapeWidget::circle(c, "Head", QRectF(2400, 1440, 975, 615), 2, windowText);
+    for (std::size_t i = 0; i < std::size(kFigureLines); ++i)
+        m_figure[i + 1] = ShapeWidget::line(c, kFigureLines[i].name, kFigureLines[i].from, kFigureLines[i].to, 2, windowText);
+
+    Label2 = makeLabel(c, "Label2", "Quillow!", twipsRect(4440, 840, 2790, 735), timesNewRomanFont(28.8), kDarkRed,
+                       Qt::AlignLeft | Qt::AlignTop);
+    Label2->adjustSize();
+    Label3 = makeLabel(c, "Label3", "Select a letter:", twipsRect(4440, 1800, 1215, 195), msSansSerifFont(7.8),
+                       kBlack, Qt::AlignLeft | Qt::AlignTop);
+    Label3->adjustSize();
+
+    for (int i = 0; i < 26; ++i) {
+        const bool upper = i < 13;
+        const double x = 4440 + 240 * (upper ? i : i - 13);
+        const double y = upper ? 2040 : 2400;
+        const QString letter(QChar('A' + i));
+        auto* button = new QPushButton(letter, c);
+        button->setObjectName(QStringLiteral("cmdletter_%1").arg(i));
+        button->setGeometry(twipsRect(x, y, 252, 252));
+        button->setFont(msSansSerifFont(7.8));
+        button->setAccessibleName(letter);
+        button->setFocusPolicy(Qt::StrongFocus);
+        connect(button, &QPushButton::clicked, this, [this, i] { cmdletter_Click(i); });
+        cmdletter[static_cast<std::size_t>(i)] = button;
+    }
+
+    cmdNewGame = new QPushButton(c);
+    cmdNewGame->setObjectName("cmdNewGame");
+    cmdExit = new QPushButton(c);
+    cmdExit->setObjectName("cmdExit");
+    const std::pair<QPushButton*, std::tuple<double, const char*, const char*, const char*>> pictureButtons[] = {
+        {cmdNewGame, {4920, "newgame", "Start New game", "New Game"}},
+        {cmdExit, {6000, "exit", "Exit Game", "Exit"}},
+    };
+    for (const auto& [button, spec] : pictureButtons) {
+        const auto& [x, picture, tip, name] = spec;
+        button->setGeometry(twipsRect(x, 3000, 972, 492));
+        button->setFont(msSansSerifFont(7.8));
+        button->setIcon(pictureIcon(picture));
+        // The 75 x 30 picture, scaled to fit inside the button's face.
+        button->setIconSize(QSize(60, 24));
+        button->setToolTip(tip);
+        button->setAccessibleName(name);
+    }
+    connect(cmdNewGame, &QPushButton::clicked, this, &frmMain::cmdNewGame_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+
+    lblStatus = makeLabel(c, "lblStatus", QString(), twipsRect(2040, 3480, 1815, 375), timesNewRomanFont(16.8),
+                          kYellow, Qt::AlignHCenter | Qt::AlignTop);
+    lblWordIs = makeLabel(c, "lblWordIs", "The word is:", twipsRect(1560, 4800, 1455, 255), timesNewRomanFont(12),
+                          kBlack, Qt::AlignRight | Qt::AlignTop);
+
+    for (int i = 0; i < 15; ++i) {
+        double from = 1681 + 360 * i, to = 1921 + 360 * i;
+        if (i == 7)
+            from = 4201, to = 4442;
+        else if (i > 7)
+            from = 1682 + 360 * i, to = 1922 + 360 * i;
+        WLine[static_cast<std::size_t>(i)] =
+            ShapeWidget::line(c, QStringLiteral("WLine_%1").arg(i), {from, 4430}, {to, 4430}, 3, windowText);
+    }
+
+    // The upper row sits in one container, so that a screen reader can read
+    // the row as the player sees it.
+    lblLetterRow = new QWidget(c);
+    lblLetterRow->setObjectName("lblLetterRow");
+    lblLetterRow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QRect row = twipsRect(1680, 4080, 360 * 14 + 255, 375);
+    lblLetterRow->setGeometry(row);
+    lblLetterRow->setAccessibleName("Word");
+    for (int i = 0; i < 15; ++i) {
+        const QRect place = twipsRect(1680 + 360 * i, 4080, 255, 375).translated(-row.topLeft());
+        lblLetter[static_cast<std::size_t>(i)] =
+            makeLabel(lblLetterRow, QStringLiteral("lblLetter_%1").arg(i), QString(), place, msSansSerifFont(12),
+                      kBlack, Qt::AlignHCenter | Qt::AlignTop);
+        lblAlpha[static_cast<std::size_t>(i)] =
+            makeLabel(c, QStringLiteral("lblAlpha_%1").arg(i), QString(), twipsRect(3240 + 240 * i, 4800, 255, 255),
+                      msSansSerifFont(12), kBlack, Qt::AlignHCenter | Qt::AlignTop);
+    }
+}
+
+void frmMain::Form_Initialize()
+{
+    m_ini->SetIniFileName();
+    LoadSettings(*m_ini, CurrentCategory, SoundSetting);
+    PendingCategory = CurrentCategory;
+}
+
+void frmMain::Form_Load()
+{
+    m_game.GamesPlayed = 0;
+    m_game.GamesWon = 0;
+    m_game.GameOver = true;
+    m_game.AdvancedLevel = true;
+    m_statusBar->setPanelText(1, "Advanced");
+    SetCategoryMenuItems(CurrentCategory);
+    SetSoundMenuItems(SoundSetting);
+    m_categories.SetCategoryFlagsFalse();
+    m_categories.FindCategoryFile(CurrentCategory);
+    CategoryFileValid = true;
+    m_wordFiles.CheckCategoryFile(m_categories.CategoryFileName, CategoryFileValid);
+    if (CategoryFileValid) {
+        cmdNewGame_Click();
+    } else {
+        m_categories.SetCategoryFlagTrue(CurrentCategory);
+        ClearAllItems();
+    }
+}
+
+void frmMain::Form_Unload()
+{
+    // Every other open window goes first, the most recent first.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget* window = *it;
+        if (window != this && window->isVisible())
+            window->close();
+    }
+    if (!isMinimized()) {
+        const QRect frame = frameGeometry();
+        WriteWindowGeometry(false, twips(frame.left()), twips(frame.top()), twips(frame.width()), twips(frame.height()));
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The audio device is opened once the window is up, so it never delays
+    // the window's first appearance.
+    if (!m_warmedUp) {
+        m_warmedUp = true;
+        QTimer::singleShot(0, this, [this] { m_sounds->warmUp(); });
+    }
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event)
+{
+    // Typing a letter presses its button, as a click would.
+    const auto blocking = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const int key = event->key();
+    if (!(event->modifiers() & blocking) && key >= Qt::Key_A && key <= Qt::Key_Z) {
+        const int index = key - Qt::Key_A;
+        if (cmdletter[static_cast<std::size_t>(index)]->isEnabled())
+            cmdletter_Click(index);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmMain::mnuHelpRules_Click()
+{
+    ShowRules();
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    ShowAbout(this);
+}
+
+}  // namespace quillow

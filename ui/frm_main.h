@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "core/categories.h"
+#include "core/game.h"
+#include "core/notices.h"
+#include "core/random_source.h"
+#include "core/word_file.h"
+#include "ui/shape.h"
+#include "ui/status_bar.h"
+
+namespace quillow {
+
+class Ini;
+class SoundEffects;
+class WavPlayer;
+
+// What the main window needs from the outside world. Tests pass doubles
+// and temporary folders.
+struct frmMainServices {
+    Notices& notices;
+    RandomSource& random;
+    WavPlayer& player;
+    std::filesystem::path programFolder;  // where the word files and sounds lie
+    std::filesystem::path configFolder;   // where the settings file lies
+};
+
+// The main window: the board, the menus, the toolbar and the status bar,
+// and the commands that drive the whole program. The window is built by
+// the constructor; Form_Initialize and Form_Load then run once, in that
+// order, before it is first shown; closing it runs Form_Unload.
+class frmMain : public QMainWindow, private BoardMirror {
+    Q_OBJECT
+
+public:
+    explicit frmMain(frmMainServices services);
+    ~frmMain() override;
+
+    // Startup.
+    void Form_Initialize();
+    void Form_Load();
+    void Form_Unload();
+
+    // Commands, as the controls raise them.
+    void cmdletter_Click(int index);
+    void cmdNewGame_Click();
+    void cmdExit_Click();
+    void CategoryMenu_Click(CategoryId id);
+    void tbToolBar_ButtonClick(const QString& key);
+    void mnuBeginner_Click();
+    void mnuAdvanced_Click();
+    void mnuSoundOn_Click();
+    void mnuSoundOff_Click();
+    void mnuHelpRules_Click();
+    void mnuHelpAbout_Click();
+
+    void InitNewGame();
+    void SelectNewCategory(std::int16_t& mtmp);
+
+    // The board.
+    void LoadlblLetter();
+    void ClearlblArray();
+    void ClearFigure() override;
+    void ShowWord();
+    void EnableCmdLetters();
+    void DisableCmdLetters();
+    void ClearAllItems();
+    void DisplayCategoryFile();
+    void UpDateStatusBar(std::int16_t Games, std::int16_t Hangs);
+    void SetCategoryMenuItems(CategoryId NFile);
+    void SetSoundMenuItems(std::int16_t gSound);
+
+    // The sound effects; a sound that cannot be played turns sound off.
+    void PlayLostSound();
+    void PlayWinSound();
+    void PlayEndSound();
+
+    // Flow state.
+    CategoryId CurrentCategory = 0;
+    std::int16_t PendingCategory = 0;
+    std::int16_t PreviousCategory = 0;
+    bool CategoryFileValid = false;
+    std::int16_t SoundSetting = 0;
+
+    const Game& game() const { return m_game; }
+    Game& game() { return m_game; }
+    const Categories& categories() const { return m_categories; }
+
+    // The client area below the menu bar: toolbar, board and status bar.
+    QWidget* clientArea() const { return m_client; }
+
+    // The text of the upper row of places as the player sees it, a place a
+    // character: found letters and the characters shown from the start,
+    // "_" for a letter still hidden; places past the word are left out.
+    QString placesText() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowFigurePart(int index) override;
+    void ShowLetter(int slot) override;
+
+    void buildMenus();
+    void buildToolBar();
+    void buildBoard();
+    QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption);
+    void connectCheckable(QAction* action, void (frmMain::*handler)());
+    void setLevel(bool advanced);
+    void soundFailed();
+    void updatePlacesDescription();
+    ShapeWidget* figurePart(int index) const { return m_figure[static_cast<std::size_t>(index)]; }
+
+    frmMainServices m_services;
+    Categories m_categories;
+    WordFiles m_wordFiles;
+    Game m_game;
+    std::unique_ptr<Ini> m_ini;
+    std::unique_ptr<SoundEffects> m_sounds;
+    bool m_warmedUp = false;
+
+    QWidget* m_client = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    StatusBar* m_statusBar = nullptr;
+
+public:
+    // Controls, under the names the game's documents use.
+    QAction* mnuNewGame = nullptr;
+    QAction* mnuFileExit = nullptr;
+    std::array<QAction*, kCategoryCount> mnuCategory{};  // mnuAnimals .. mnuMisc
+    QAction* mnuBeginner = nullptr;
+    QAction* mnuAdvanced = nullptr;
+    QAction* mnuSoundOn = nullptr;
+    QAction* mnuSoundOff = nullptr;
+    QAction* mnuHelpRules = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+
+    std::array<QPushButton*, 26> cmdletter{};
+    std::array<QLabel*, 15> lblLetter{};
+    std::array<QLabel*, 15> lblAlpha{};
+    std::array<ShapeWidget*, 15> WLine{};
+    QLabel* lblStatus = nullptr;
+    QLabel* lblWordIs = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QPushButton* cmdNewGame = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QWidget* lblLetterRow = nullptr;
+    StatusBar* sbStatusBar() const { return m_statusBar; }
+    QToolBar* tbToolBar() const { return m_toolBar; }
+
+private:
+    std::array<ShapeWidget*, Game::kPartCount> m_figure{};  // Head .. Rfoot
+};
+
+}  // namespace quillow

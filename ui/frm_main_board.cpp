@@ -1,0 +1,155 @@
+// The board: how the game state is shown on the main window.
+#include <QAccessible>
+
+#include "core/codepage.h"
+#include "frm_main.h"
+
+namespace quillow {
+
+namespace {
+
+QString displayText(const std::string& slot)
+{
+    return QString::fromStdString(Utf8From1252(slot));
+}
+
+// A count written with its sign position: " 7", "-1".
+QString countText(std::int16_t count)
+{
+    return count < 0 ? QString::number(count) : QStringLiteral(" ") + QString::number(count);
+}
+
+}  // namespace
+
+void frmMain::LoadlblLetter()
+{
+    m_game.RevealNonLetters();
+    for (int i = 0; i < 15; ++i)
+        WLine[static_cast<std::size_t>(i)]->setVisible(i <= m_game.LastLetterIndex);
+    for (std::size_t i = 0; i < 15; ++i) {
+        const QString text = displayText(m_game.WordLetters[i]);
+        lblLetter[i]->setText(text);
+        lblAlpha[i]->setText(text);
+        lblLetter[i]->hide();
+        lblAlpha[i]->hide();
+        if (m_game.LetterShown[i]) {
+            lblLetter[i]->show();
+            WLine[i]->hide();
+        }
+    }
+    updatePlacesDescription();
+}
+
+void frmMain::ClearlblArray()
+{
+    for (std::size_t i = 0; i < 15; ++i) {
+        lblLetter[i]->setText(" ");
+        lblAlpha[i]->setText(" ");
+        lblLetter[i]->hide();
+        lblAlpha[i]->hide();
+        WLine[i]->hide();
+    }
+    updatePlacesDescription();
+}
+
+void frmMain::ClearFigure()
+{
+    for (ShapeWidget* part : m_figure)
+        part->hide();
+}
+
+void frmMain::ShowFigurePart(int index)
+{
+    figurePart(index)->show();
+}
+
+void frmMain::ShowLetter(int slot)
+{
+    lblLetter[static_cast<std::size_t>(slot)]->show();
+    updatePlacesDescription();
+}
+
+void frmMain::ShowWord()
+{
+    for (int i = 0; i <= m_game.LastLetterIndex; ++i)
+        lblAlpha[static_cast<std::size_t>(i)]->show();
+}
+
+void frmMain::EnableCmdLetters()
+{
+    for (QPushButton* button : cmdletter)
+        button->setEnabled(true);
+}
+
+void frmMain::DisableCmdLetters()
+{
+    for (QPushButton* button : cmdletter)
+        button->setEnabled(false);
+}
+
+void frmMain::ClearAllItems()
+{
+    m_game.GameOver = true;
+    lblWordIs->hide();
+    ClearlblArray();
+    ClearFigure();
+    lblStatus->setText(QString());
+    lblWordIs->hide();
+    DisableCmdLetters();
+    m_statusBar->setPanelText(2, "File not found!");
+}
+
+void frmMain::DisplayCategoryFile()
+{
+    const CategoryRow* row = FindCategoryRow(CurrentCategory);
+    if (!row) {
+        ReportValueNotFound(m_services.notices);
+        return;
+    }
+    m_statusBar->setPanelText(2, QString::fromLatin1(row->statusText));
+}
+
+void frmMain::UpDateStatusBar(std::int16_t Games, std::int16_t Hangs)
+{
+    m_statusBar->setPanelText(4, countText(Games));
+    m_statusBar->setPanelText(6, countText(Hangs));
+}
+
+void frmMain::SetCategoryMenuItems(CategoryId NFile)
+{
+    for (QAction* item : mnuCategory)
+        item->setChecked(false);
+    if (!FindCategoryRow(NFile)) {
+        ReportValueNotFound(m_services.notices);
+        return;
+    }
+    mnuCategory[static_cast<std::size_t>(NFile - 1)]->setChecked(true);
+}
+
+void frmMain::SetSoundMenuItems(std::int16_t gSound)
+{
+    mnuSoundOn->setChecked(gSound == 1);
+    mnuSoundOff->setChecked(gSound != 1);
+}
+
+QString frmMain::placesText() const
+{
+    QStringList places;
+    for (int i = 0; i <= m_game.LastLetterIndex && i < 15; ++i) {
+        const QLabel* label = lblLetter[static_cast<std::size_t>(i)];
+        places << (label->isVisibleTo(lblLetterRow) ? label->text() : QStringLiteral("_"));
+    }
+    return places.join(' ');
+}
+
+void frmMain::updatePlacesDescription()
+{
+    const QString text = placesText();
+    if (lblLetterRow->accessibleDescription() == text)
+        return;
+    lblLetterRow->setAccessibleDescription(text);
+    QAccessibleEvent event(lblLetterRow, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace quillow

@@ -1,0 +1,27 @@
+#include <QApplication>
+
+#include "core/random_source.h"
+#include "settings/config_folder.h"
+#include "sound/qt_wav_player.h"
+#include "ui/frm_main.h"
+#include "ui/qt_notices.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Quillow");
+    QApplication::setOrganizationName("Quillow");
+
+    quillow::QtNotices notices;
+    quillow::ClockRandomSource random;
+    quillow::QtWavPlayer player;
+    // The program folder is the folder of the executable, links resolved.
+    const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
+
+    quillow::frmMain window({notices, random, player, programFolder, quillow::ConfigFolder()});
+    notices.setParent(&window);
+    window.Form_Initialize();
+    window.Form_Load();
+    window.show();
+    return QApplication::exec();
+}

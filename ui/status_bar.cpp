@@ -1,0 +1,128 @@
+#include "status_bar.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QPainter>
+#include <QStyleOption>
+
+#include "twips.h"
+
+namespace quillow {
+
+namespace {
+
+enum class Sizing { Fit, Spring };
+
+struct PanelSpec {
+    Sizing sizing;
+    double minimumTwips;
+    Qt::Alignment alignment;
+    const char* text;
+};
+
+constexpr std::array<PanelSpec, StatusBar::kPanelCount> kPanels = {{
+    {Sizing::Fit, 850, Qt::AlignCenter, ""},
+    {Sizing::Spring, 1400, Qt::AlignCenter, ""},
+    {Sizing::Spring, 641, Qt::AlignRight | Qt::AlignVCenter, "Games"},
+    {Sizing::Fit, 500, Qt::AlignLeft | Qt::AlignVCenter, ""},
+    {Sizing::Spring, 641, Qt::AlignRight | Qt::AlignVCenter, "Wins"},
+    {Sizing::Fit, 500, Qt::AlignLeft | Qt::AlignVCenter, ""},
+    {Sizing::Spring, 1085, Qt::AlignCenter, ""},
+    {Sizing::Spring, 1035, Qt::AlignCenter, ""},
+}};
+
+// The corner at the right end of the bar that no panel takes.
+constexpr double kCornerTwips = 322;
+// Room a panel needs beside its text for its inset border and padding.
+constexpr double kTextPaddingPx = 8;
+
+}  // namespace
+
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("sbStatusBar");
+    setAutoFillBackground(true);
+    QFont font = this->font();
+    font.setBold(false);
+    setFont(font);
+    for (int i = 0; i < kPanelCount; ++i) {
+        auto* label = new QLabel(QString::fromLatin1(kPanels[static_cast<std::size_t>(i)].text), this);
+        label->setObjectName(QStringLiteral("sbStatusBar_%1").arg(i + 1));
+        label->setAlignment(kPanels[static_cast<std::size_t>(i)].alignment);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setIndent(3);
+        m_panels[static_cast<std::size_t>(i)] = label;
+    }
+    refreshClock();
+    connect(&m_clock, &QTimer::timeout, this, &StatusBar::refreshClock);
+    m_clock.start(1000);
+}
+
+void StatusBar::setPanelText(int panel, const QString& text)
+{
+    this->panel(panel)->setText(text);
+    layoutPanels();
+}
+
+QString StatusBar::panelText(int panel) const
+{
+    return this->panel(panel)->text();
+}
+
+double StatusBar::panelWidthTwips(int panel) const
+{
+    return m_widths.at(static_cast<std::size_t>(panel - 1));
+}
+
+void StatusBar::resizeEvent(QResizeEvent*)
+{
+    layoutPanels();
+}
+
+void StatusBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(0, 0, width(), 0);
+}
+
+void StatusBar::layoutPanels()
+{
+    double fixed = 0;
+    double springMinimum = 0;
+    int springs = 0;
+    for (std::size_t i = 0; i < kPanels.size(); ++i) {
+        if (kPanels[i].sizing == Sizing::Fit) {
+            const double text = twips(m_panels[i]->fontMetrics().horizontalAdvance(m_panels[i]->text()) + kTextPaddingPx);
+            m_widths[i] = std::max(kPanels[i].minimumTwips, text);
+            fixed += m_widths[i];
+        } else {
+            springMinimum += kPanels[i].minimumTwips;
+            ++springs;
+        }
+    }
+    const double extra = std::max(0.0, (twips(width()) - kCornerTwips - fixed - springMinimum) / springs);
+    double left = 0;
+    for (std::size_t i = 0; i < kPanels.size(); ++i) {
+        if (kPanels[i].sizing == Sizing::Spring)
+            m_widths[i] = kPanels[i].minimumTwips + extra;
+        const int x = px(left);
+        m_panels[i]->setGeometry(x + 1, 2, px(left + m_widths[i]) - x - 2, height() - 3);
+        left += m_widths[i];
+    }
+}
+
+void StatusBar::refreshClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    const QString date = locale.toString(now.date(), QLocale::ShortFormat);
+    const QString time = locale.toString(now.time(), QLocale::ShortFormat);
+    if (panelText(7) != date)
+        setPanelText(7, date);
+    if (panelText(8) != time)
+        setPanelText(8, time);
+}
+
+}  // namespace quillow

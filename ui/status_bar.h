@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+namespace quillow {
+
+// The window's status bar: eight panels numbered from 1 at the left. Text
+// panels show what the program writes; panel 7 keeps today's date and
+// panel 8 the time of day current by themselves. Panels sized to their
+// contents are as wide as their text needs but never below their minimum;
+// the spring panels share what width is left, each getting the same extra
+// width on top of its minimum.
+class StatusBar : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kPanelCount = 8;
+
+    explicit StatusBar(QWidget* parent);
+
+    void setPanelText(int panel, const QString& text);
+    QString panelText(int panel) const;
+    QLabel* panel(int panel) const { return m_panels.at(static_cast<std::size_t>(panel - 1)); }
+
+    // The width of panel `panel` in twips, as laid out now.
+    double panelWidthTwips(int panel) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void layoutPanels();
+    void refreshClock();
+
+    std::array<QLabel*, kPanelCount> m_panels{};
+    std::array<double, kPanelCount> m_widths{};  // twips
+    QTimer m_clock;
+};
+
+}  // namespace quillow
