@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -193,6 +194,11 @@ void frmMain::buildToolBar()
     m_toolBar->setIconSize(QSize(55, 38));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolBar->setAutoFillBackground(true);
+    // Nine 62-pixel buttons and the two end separators fill the bar's width
+    // exactly, so the bar keeps no margins or gaps of its own.
+    m_toolBar->setContentsMargins(0, 0, 0, 0);
+    m_toolBar->layout()->setContentsMargins(0, 0, 0, 0);
+    m_toolBar->layout()->setSpacing(0);
     m_toolBar->addSeparator()->setObjectName("tbToolBar_separator_1");
     for (const CategoryRow& row : kCategoryTable) {
         const QString key = QString::fromLatin1(row.name);
@@ -293,7 +299,7 @@ void frmMain::buildBoard()
         const QRect place = twipsRect(1680 + 360 * i, 4080, 255, 375).translated(-row.topLeft());
         lblLetter[static_cast<std::size_t>(i)] =
             makeLabel(lblLetterRow, QStringLiteral("lblLetter_%1").arg(i), QString(), place, msSansSerifFont(12),
-                      kBlack, Qt::AlignHCenter | Qt::AlignTop);
+                      kBlack, Qt::AlignHCenter | Qt::AlignBottom);
         lblAlpha[static_cast<std::size_t>(i)] =
             makeLabel(c, QStringLiteral("lblAlpha_%1").arg(i), QString(), twipsRect(3240 + 240 * i, 4800, 255, 255),
                       msSansSerifFont(12), kBlack, Qt::AlignHCenter | Qt::AlignTop);

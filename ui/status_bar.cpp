@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyleOption>
 
+#include "appearance.h"
 #include "twips.h"
 
 namespace quillow {
@@ -34,7 +35,7 @@ constexpr std::array<PanelSpec, StatusBar::kPanelCount> kPanels = {{
 // The corner at the right end of the bar that no panel takes.
 constexpr double kCornerTwips = 322;
 // Room a panel needs beside its text for its inset border and padding.
-constexpr double kTextPaddingPx = 8;
+constexpr double kTextPaddingPx = 14;
 
 }  // namespace
 
@@ -42,7 +43,8 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName("sbStatusBar");
     setAutoFillBackground(true);
-    QFont font = this->font();
+    // The standard dialog font, in regular weight.
+    QFont font = msSansSerifFont(8.25);
     font.setBold(false);
     setFont(font);
     for (int i = 0; i < kPanelCount; ++i) {
@@ -118,7 +120,10 @@ void StatusBar::refreshClock()
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
     const QString date = locale.toString(now.date(), QLocale::ShortFormat);
-    const QString time = locale.toString(now.time(), QLocale::ShortFormat);
+    // Hours and minutes only, in the user's own order and clock.
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QStringLiteral(":ss")).remove(QStringLiteral(".ss"));
+    const QString time = locale.toString(now.time(), format);
     if (panelText(7) != date)
         setPanelText(7, date);
     if (panelText(8) != time)
