@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "settings/profile.h"
+#include "tests/support/temp_dir.h"
+
+using namespace quillow;
+using namespace quillow::testing;
+using namespace std::string_literals;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    fs::path file = dir / "quillow.ini";
+
+    // The value of Category/File read with a default that no row uses, so a
+    // missing key shows as nullopt.
+    std::optional<std::string> readFile(std::size_t size = 50)
+    {
+        std::string value = "stale";
+        const std::size_t count = GetPrivateProfileString("Category", "File", "<none>", value, size, file);
+        EXPECT_EQ(count, value.size());
+        if (value == "<none>")
+            return std::nullopt;
+        return value;
+    }
+
+    std::optional<std::string> readText(const std::string& text)
+    {
+        dir.write("quillow.ini", text);
+        return readFile();
+    }
+};
+
+// One settings file before, what Category/File reads as, and the exact bytes
+// after writing File= 3. Every line but the one written must survive.
+struct FileCase {
+    const char* name;
+    std::optional<std::string> before;  // nullopt: no file
+    std::optional<std::string> readsAs;  // nullopt: key missing
+    std::string after;
+};
+
+std::vector<FileCase> fileCases()
+{
+    const std::string junk = "\0\x01\xff[\0]=\0\x7f\x80"s;
+    const std::string longLine(100000, 'x');
+    const std::string equalsRun(100000, '=');
+    return {
+        {"no file", std::nullopt, std::nullopt, "[Category]\nFile= 3\n"},
+        {"empty file", "", std::nullopt, "[Category]\nFile= 3\n"},
+        {"other sections, keys and comments kept; names in any case; first key replaced",
+         "; settings\n[Other]\nFile=9\n\n[CATEGORY]\nx=1\n  file = 7 ; old\nFile=8\n[Settings]\nPlaySound=1\n",
+         "7 ; old",
+         "; settings\n[Other]\nFile=9\n\n[CATEGORY]\nx=1\n  file = 3\nFile=8\n[Settings]\nPlaySound=1\n"},
+        {"section name in another case, key in another case", "[category]\nFILE=7\n", "7", "[category]\nFILE= 3\n"},
+        {"missing key goes before the blank lines that end its section",
+         "[Category]\nx=1\n\n\n[Settings]\nPlaySound=1\n", std::nullopt,
+         "[Category]\nx=1\nFile= 3\n\n\n[Settings]\nPlaySound=1\n"},
+        {"missing key in a last section without final newline", "[Category]\nx=1", std::nullopt,
+         "[Category]\nx=1\nFile= 3\n"},
+        {"missing section after a last line without newline", "[Other]\nk=v", std::nullopt,
+         "[Other]\nk=v\n[Category]\nFile= 3\n"},
+        {"key without newline at the end", "[Category]\nFile=4", "4", "[Category]\nFile= 3"},
+        {"only the first of two sections of the name counts", "[Category]\nx=1\n[ category ]\nFile=5\n",
+         std::nullopt, "[Category]\nx=1\nFile= 3\n[ category ]\nFile=5\n"},
+        {"keys before any section belong to none", "File=6\n[Category]\n", std::nullopt,
+         "File=6\n[Category]\nFile= 3\n"},
+        {"CRLF line ends kept and used for new lines", "[Category]\r\nFile=1\r\n[Other]\r\nk=v\r\n", "1",
+         "[Category]\r\nFile= 3\r\n[Other]\r\nk=v\r\n"},
+        {"CRLF file gets CRLF lines added", "[Other]\r\nk=v\r\n", std::nullopt,
+         "[Other]\r\nk=v\r\n[Category]\r\nFile= 3\r\n"},
+        {"byte-order mark before the first section", "\xEF\xBB\xBF[Category]\nFile=1\n", "1",
+         "\xEF\xBB\xBF[Category]\nFile= 3\n"},
+        {"key without '=' is no key", "[Category]\nFile\n", std::nullopt, "[Category]\nFile\nFile= 3\n"},
+        {"value blanks trimmed, cut at NUL", "[Category]\nFile=\t 12 \0 34\nx=2\n"s, "12",
+         "[Category]\nFile= 3\nx=2\n"},
+        {"binary junk with NULs around the section", junk + "\n[Category]\n" + junk + "\nFile=4\n" + junk,
+         "4", junk + "\n[Category]\n" + junk + "\nFile= 3\n" + junk},
+        {"100 kB lines", longLine + "\n[Category]\nFile=6\n" + equalsRun, "6",
+         longLine + "\n[Category]\nFile= 3\n" + equalsRun},
+        // A CR taken for a line ending here glued the new key onto the header line.
+        {"CR at the very end is no line ending", "[Category]\r", std::nullopt, "[Category]\r\nFile= 3\n"},
+        {"header without ']' is no header", "[Category\nFile=6\n", std::nullopt,
+         "[Category\nFile=6\n[Category]\nFile= 3\n"},
+    };
+}
+
+TEST_F(ProfileTest, readsAndWritesEachFileShape)
+{
+    for (const auto& c : fileCases()) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        if (c.before)
+            dir.write("quillow.ini", *c.before);
+        EXPECT_EQ(readFile(), c.readsAs);
+        ASSERT_TRUE(WritePrivateProfileString("Category", "File", " 3", file));
+        EXPECT_EQ(TempDir::read(file), c.after);
+        EXPECT_EQ(readFile(), "3");
+    }
+}
+
+TEST_F(ProfileTest, copiesAtMostSizeLessOneAndCountsWhatItCopied)
+{
+    dir.write("quillow.ini", "[Category]\nFile=abcdefgh\n");
+    EXPECT_EQ(readFile(5), "abcd");
+    EXPECT_EQ(readFile(1), "");
+    EXPECT_EQ(readFile(0), "");
+
+    std::string value;
+    EXPECT_EQ(GetPrivateProfileString("Category", "Missing", "0  \t", value, 50, file), 1u);
+    EXPECT_EQ(value, "0");
+
+    EXPECT_EQ(readText("[Category]\nFile=\n"), "");
+    EXPECT_EQ(readText("[Category]\nFile= \t \n"), "");
+}
+
+// Without the regular-file check a FIFO would block the start for ever.
+TEST_F(ProfileTest, readsDefaultFromFolderOrFifo)
+{
+    fs::create_directory(file);
+    EXPECT_EQ(readFile(), std::nullopt);
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(readFile(), std::nullopt);
+    EXPECT_FALSE(WritePrivateProfileString("Category", "File", " 3", file));
+    EXPECT_TRUE(fs::is_fifo(file));
+}
+
+TEST_F(ProfileTest, createsMissingFolders)
+{
+    const fs::path nested = dir / "a" / "b" / "quillow.ini";
+    ASSERT_TRUE(WritePrivateProfileString("Category", "File", " 3", nested));
+    EXPECT_EQ(TempDir::read(nested), "[Category]\nFile= 3\n");
+}
+
+// Root writes through permissions, so the failures are made with things that
+// root cannot write through either.
+TEST_F(ProfileTest, failsWithoutTouchingWhatIsThere)
+{
+    const fs::path notAFolder = dir.write("config", "not a folder");
+    EXPECT_FALSE(WritePrivateProfileString("Category", "File", " 3", notAFolder / "quillow.ini"));
+    EXPECT_EQ(TempDir::read(notAFolder), "not a folder");
+
+    fs::create_directory(file);
+    EXPECT_FALSE(WritePrivateProfileString("Category", "File", " 3", file));
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_TRUE(fs::is_empty(file));
+}
+
+// A writer that truncates the file and then writes in place loses the old
+// settings when the disk fills up; the limit on file size stands in for a
+// full disk and stops root too.
+TEST_F(ProfileTest, keepsOldFileWhenNewTextCannotBeWrittenInFull)
+{
+    const std::string old = "[Category]\nFile=1\n; " + std::string(8192, 'c') + "\n";
+    dir.write("quillow.ini", old);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WritePrivateProfileString("Category", "File", " 3", file);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(TempDir::read(file), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "temporary file left behind";
+}
+
+TEST_F(ProfileTest, keepsPermissionsAndSymbolicLink)
+{
+    const fs::path real = dir.write("real.ini", "[Category]\nFile=1\n");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(real, file);
+
+    ASSERT_TRUE(WritePrivateProfileString("Category", "File", " 3", file));
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(TempDir::read(real), "[Category]\nFile= 3\n");
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A line break in a name or value would write lines of its own into the file.
+TEST_F(ProfileTest, refusesTextThatWouldBreakTheFormat)
+{
+    dir.write("quillow.ini", "[Category]\nFile=1\n");
+    const struct {
+        std::string section, key, value;
+    } cases[] = {
+        {"Category", "File", " 3\n[Evil]"},
+        {"Category", "File", " 3\r"},
+        {"Category", "File", " 3\0"s},
+        {"Cat]egory", "File", " 3"},
+        {"", "File", " 3"},
+        {"Category", "Fi=le", " 3"},
+        {"Category", "[File", " 3"},
+        {"Category", "", " 3"},
+        {"Category", " File", " 3"},
+        {"Cate\ngory", "File", " 3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, file)) << c.section << "/" << c.key;
+        EXPECT_EQ(TempDir::read(file), "[Category]\nFile=1\n");
+    }
+}
+
+}  // namespace
