@@ -72,8 +72,16 @@ private:
     off_t m_size = 0;
 };
 
-// Records are read in blocks of this many, so a long file costs few reads.
-constexpr std::size_t kRecordsPerBlock = 4096;
+// Records are read in blocks of this many, so even the longest usable file
+// (32,767 records) costs two reads.
+constexpr std::size_t kRecordsPerBlock = 16384;
+
+std::int16_t recordNumber(const char* bytes)
+{
+    const auto lo = static_cast<unsigned char>(bytes[0]);
+    const auto hi = static_cast<unsigned char>(bytes[1]);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+}
 
 }  // namespace
 
@@ -88,9 +96,7 @@ std::string ScrambleText(std::string& text, const std::string& key)
 WordRecord ParseRecord(const char* bytes)
 {
     WordRecord record;
-    const auto lo = static_cast<unsigned char>(bytes[0]);
-    const auto hi = static_cast<unsigned char>(bytes[1]);
-    record.WordNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+    record.WordNumber = recordNumber(bytes);
     std::copy_n(bytes + 2, kWordTextLength, record.WordText.begin());
     return record;
 }
@@ -173,7 +179,9 @@ void WordFiles::GetWordsFromFile(std::int16_t gNum, std::string& gWord) const
         return;
     }
 
-    std::vector<char> block(kRecordLength * kRecordsPerBlock);
+    // No larger than the file needs, so a short file costs a small buffer.
+    const auto fileRecords = static_cast<std::size_t>(file.size()) / kRecordLength + 1;
+    std::vector<char> block(kRecordLength * std::min(kRecordsPerBlock, fileRecords));
     bool anyRecord = false;
     bool endedCleanly = false;
     for (;;) {
@@ -184,10 +192,12 @@ void WordFiles::GetWordsFromFile(std::int16_t gNum, std::string& gWord) const
         bool corrupted = false;
         for (std::size_t k = 0; k < records && !corrupted; ++k) {
             anyRecord = true;
-            const WordRecord record = ParseRecord(block.data() + k * kRecordLength);
-            corrupted = record.WordNumber <= 0 || record.WordNumber > gNum;
-            if (!corrupted && record.WordNumber == gNum) {
-                gWord = ExtractWord(record);
+            // Only the number is decoded on the way; the text only of the match.
+            const char* bytes = block.data() + k * kRecordLength;
+            const std::int16_t number = recordNumber(bytes);
+            corrupted = number <= 0 || number > gNum;
+            if (!corrupted && number == gNum) {
+                gWord = ExtractWord(ParseRecord(bytes));
                 return;
             }
         }

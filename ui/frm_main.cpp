@@ -300,6 +300,8 @@ void frmMain::buildBoard()
         lblLetter[static_cast<std::size_t>(i)] =
             makeLabel(lblLetterRow, QStringLiteral("lblLetter_%1").arg(i), QString(), place, msSansSerifFont(12),
                       kBlack, Qt::AlignHCenter | Qt::AlignBottom);
+        // Letters stand just above their underline.
+        lblLetter[static_cast<std::size_t>(i)]->setContentsMargins(0, 0, 0, 4);
         lblAlpha[static_cast<std::size_t>(i)] =
             makeLabel(c, QStringLiteral("lblAlpha_%1").arg(i), QString(), twipsRect(3240 + 240 * i, 4800, 255, 255),
                       msSansSerifFont(12), kBlack, Qt::AlignHCenter | Qt::AlignTop);

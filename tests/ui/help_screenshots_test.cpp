@@ -16,6 +16,7 @@
 #include "ui/frm_about.h"
 #include "ui/frm_rules.h"
 #include "ui/twips.h"
+#include "tests/support/own_xvfb.h"
 
 // Pictures of the How To Play window and the About box as an X server shows
 // them, at scale 1 and 2. The test starts its own Xvfb, runs this executable
@@ -56,44 +57,6 @@ void takeScreenshots(const QString& dir)
     ShowAbout(&owner);
 }
 
-// An Xvfb of this test's own, on a display it picks among the free ones.
-class OwnXvfb {
-public:
-    OwnXvfb()
-    {
-        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-        if (xvfb.isEmpty())
-            return;
-        // -displayfd makes the server take the first free display and
-        // report its number once it accepts connections.
-        m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!m_server.waitForStarted(10000))
-            return;
-        QElapsedTimer waited;
-        waited.start();
-        while (!m_server.canReadLine() && m_server.state() == QProcess::Running && waited.elapsed() < 20000)
-            m_server.waitForReadyRead(200);
-        if (m_server.canReadLine())
-            m_display = ":" + QString::fromLatin1(m_server.readLine()).trimmed();
-    }
-
-    ~OwnXvfb()
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000))
-                m_server.kill();
-            m_server.waitForFinished(5000);
-        }
-    }
-
-    QString display() const { return m_display; }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
-
 QImage load(const QString& path)
 {
     QImage image(path);
@@ -117,7 +80,7 @@ TEST(HelpScreenshots, savesBothWindowsAtScaleOneAndTwoOnOwnXvfb)
         return;
     }
 
-    OwnXvfb server;
+    testing::OwnXvfb server;
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
     const QString dir = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../screenshots/help");
     ASSERT_TRUE(QDir().mkpath(dir));
