@@ -24,16 +24,19 @@ inline void Check(bool holds, const char* what)
     __builtin_trap();
 }
 
-// A fresh folder for the whole fuzzing run, removed at exit. It lies in
-// /dev/shm when that is usable: the targets rewrite their files on every
-// input, and on a disk file system truncating and rewriting a file (or the
-// settings writer's flush to disk) costs a wait for the disk each time.
+// A fresh folder for the whole fuzzing run, removed at a normal exit. It
+// lies in $QUILLOW_FUZZ_SCRATCH when set (scripts/fuzz points it at a folder
+// that it removes itself, since a crash skips the removal), else in /dev/shm
+// when that is usable: the targets rewrite their files on every input, and
+// on a disk file system truncating and rewriting a file (or the settings
+// writer's flush to disk) costs a wait for the disk each time.
 class ScratchFolder {
 public:
     ScratchFolder()
     {
         std::error_code ec;
-        std::filesystem::path base = "/dev/shm";
+        const char* chosen = std::getenv("QUILLOW_FUZZ_SCRATCH");
+        std::filesystem::path base = chosen && *chosen ? chosen : "/dev/shm";
         if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
             base = std::filesystem::temp_directory_path();
         std::string pattern = (base / "quillow-fuzz-XXXXXX").string();
