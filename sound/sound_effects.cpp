@@ -1,0 +1,72 @@
+#include "sound_effects.h"
+
+#include <array>
+#include <utility>
+
+namespace quillow {
+
+namespace {
+
+constexpr std::string_view kLostSound = "Nwin2.WAV";
+constexpr std::string_view kEndSound = "End.WAV";
+constexpr std::string_view kWinSound1 = "Ywin1.WAV";
+constexpr std::string_view kWinSound2 = "Ywin2.WAV";
+
+}  // namespace
+
+SoundEffects::SoundEffects(WavPlayer& player, RandomSource& random, std::filesystem::path programFolder)
+    : m_player(player)
+    , m_random(random)
+    , m_programFolder(std::move(programFolder))
+{
+    m_player.setLateErrorHandler([this] { onFailure(); });
+}
+
+SoundEffects::~SoundEffects()
+{
+    m_player.setLateErrorHandler({});
+}
+
+void SoundEffects::setFailureHandler(std::function<void()> handler)
+{
+    m_failureHandler = std::move(handler);
+}
+
+void SoundEffects::PlayLostSound()
+{
+    Play(kLostSound);
+}
+
+void SoundEffects::PlayEndSound()
+{
+    Play(kEndSound);
+}
+
+void SoundEffects::PlayWinSound()
+{
+    const float r = m_random.Next();
+    // n = int(2r + 1) is 1 exactly when r < 0.5. Computing 2r + 1 in single
+    // precision would round the largest float below 0.5 up to n = 2.
+    Play(r < 0.5f ? kWinSound1 : kWinSound2);
+}
+
+void SoundEffects::warmUp()
+{
+    for (const auto file : std::array {kLostSound, kWinSound1, kWinSound2, kEndSound})
+        m_player.Preload(m_programFolder / file);
+}
+
+void SoundEffects::Play(std::string_view file)
+{
+    m_player.StopCurrent();
+    if (!m_player.Start(m_programFolder / file))
+        onFailure();
+}
+
+void SoundEffects::onFailure()
+{
+    if (m_failureHandler)
+        m_failureHandler();
+}
+
+}  // namespace quillow

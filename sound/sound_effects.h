@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "core/random_source.h"
+#include "sound/wav_player.h"
+
+namespace quillow {
+
+// The game's three sound moments, each played from a WAV file in the
+// program folder through a WavPlayer:
+//   PlayLostSound  a wrong letter that does not end the game  Nwin2.WAV
+//   PlayWinSound   a won game, one of two files at random      Ywin1.WAV, Ywin2.WAV
+//   PlayEndSound   a lost game                                 End.WAV
+// Every effect first ends the sound still playing, so a new effect cuts the
+// previous one short. Whether sound is on is the caller's business.
+//
+// While it lives, the object handles the player's late errors; the player
+// must outlive it.
+class SoundEffects {
+public:
+    SoundEffects(WavPlayer& player, RandomSource& random, std::filesystem::path programFolder);
+    ~SoundEffects();
+    SoundEffects(const SoundEffects&) = delete;
+    SoundEffects& operator=(const SoundEffects&) = delete;
+
+    // Sets the function called, without a message, each time an effect's
+    // file could not be started, and each time the player reports later that
+    // a started file cannot be played. An empty function ignores failures.
+    void setFailureHandler(std::function<void()> handler);
+
+    void PlayLostSound();
+    void PlayEndSound();
+
+    // Draws one fresh value r from the random source: Ywin1.WAV when
+    // r < 0.5, otherwise Ywin2.WAV.
+    void PlayWinSound();
+
+    // Asks the player to prepare all four files, so the first effect of a
+    // game starts without delay. Plays nothing and reports nothing. With the
+    // Qt player this is where the sound service is first contacted, which
+    // takes some milliseconds, so call it once the window is on screen.
+    void warmUp();
+
+private:
+    void Play(std::string_view file);
+    void onFailure();
+
+    WavPlayer& m_player;
+    RandomSource& m_random;
+    std::filesystem::path m_programFolder;
+    std::function<void()> m_failureHandler;
+};
+
+}  // namespace quillow

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/random_source.h"
+#include "sound/wav_player.h"
+
+namespace quillow::testing {
+
+// Records every call into `log` ("stop", "start <path>", "preload <path>")
+// and fails the starts of the file names in `failing`.
+class RecordingWavPlayer final : public WavPlayer {
+public:
+    explicit RecordingWavPlayer(std::vector<std::string>& log)
+        : m_log(log)
+    {
+    }
+
+    std::set<std::string> failing;
+
+    void StopCurrent() override { m_log.push_back("stop"); }
+
+    bool Start(const std::filesystem::path& wav) override
+    {
+        m_log.push_back("start " + wav.string());
+        return !failing.contains(wav.filename().string());
+    }
+
+    void Preload(const std::filesystem::path& wav) override { m_log.push_back("preload " + wav.string()); }
+
+    // What the real player does when a started file fails to load.
+    void failLate() { reportLateError(); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+// Hands out the given values in turn, logging "draw" for each.
+class ScriptedRandomSource final : public RandomSource {
+public:
+    explicit ScriptedRandomSource(std::vector<std::string>& log)
+        : m_log(log)
+    {
+    }
+
+    std::vector<float> values;
+
+    float Next() override
+    {
+        m_log.push_back("draw");
+        const float value = values.at(m_next);
+        ++m_next;
+        return value;
+    }
+
+private:
+    std::vector<std::string>& m_log;
+    std::size_t m_next = 0;
+};
+
+}  // namespace quillow::testing

@@ -1,0 +1,83 @@
+#include "tests/sound/player_driver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "core/random_source.h"
+#include "sound/qt_wav_player.h"
+#include "sound/sound_effects.h"
+
+namespace quillow::testing {
+
+namespace {
+
+void say(const std::string& line)
+{
+    std::cout << line << std::endl;
+}
+
+void runEventsFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+int PlayerDriverMain(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    const std::filesystem::path folder = argv[2];
+
+    QtWavPlayer player;
+    ClockRandomSource random;
+    SoundEffects effects(player, random, folder);
+    effects.setFailureHandler([] { say("failure"); });
+
+    for (int i = 3; i < argc; ++i) {
+        const std::string command = argv[i];
+        const bool hasArgument = i + 1 < argc;
+        QElapsedTimer clock;
+        clock.start();
+        if (command == "start" && hasArgument) {
+            const bool started = player.Start(folder / argv[++i]);
+            say("start " + std::to_string(started) + " " + std::to_string(clock.nsecsElapsed() / 1000));
+        } else if (command == "stop") {
+            player.StopCurrent();
+            say("stop");
+        } else if (command == "lost") {
+            effects.PlayLostSound();
+            say(command);
+        } else if (command == "win") {
+            effects.PlayWinSound();
+            say(command);
+        } else if (command == "end") {
+            effects.PlayEndSound();
+            say(command);
+        } else if (command == "warmup") {
+            effects.warmUp();
+            say("warmup " + std::to_string(clock.nsecsElapsed() / 1000));
+        } else if (command == "wait" && hasArgument) {
+            runEventsFor(std::stoi(argv[++i]));
+        } else if (command == "sync") {
+            say("sync");
+            std::string answer;
+            std::getline(std::cin, answer);
+        } else {
+            std::cerr << "unknown command " << command << std::endl;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace quillow::testing

@@ -1,0 +1,177 @@
+#include "sound/sound_effects.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/sound/fake_wav_player.h"
+
+namespace quillow {
+namespace {
+
+using testing::RecordingWavPlayer;
+using testing::ScriptedRandomSource;
+using Effect = void (SoundEffects::*)();
+using Log = std::vector<std::string>;
+
+const std::filesystem::path kFolder = "/opt/quillow";
+
+std::string started(const char* file)
+{
+    return "start " + (kFolder / file).string();
+}
+
+class SoundEffectsTest : public ::testing::Test {
+protected:
+    SoundEffectsTest()
+    {
+        effects.setFailureHandler([this] { ++failures; });
+    }
+
+    Log log;
+    RecordingWavPlayer player {log};
+    ScriptedRandomSource random {log};
+    SoundEffects effects {player, random, kFolder};
+    int failures = 0;
+};
+
+struct EffectCase {
+    const char* name;
+    Effect play;
+    float draw;  // used by the win only
+    Log calls;
+};
+
+void PrintTo(const EffectCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EachEffect : public SoundEffectsTest, public ::testing::WithParamInterface<EffectCase> {};
+
+TEST_P(EachEffect, stopsTheCurrentSoundThenStartsItsFile)
+{
+    random.values = {GetParam().draw};
+    (effects.*GetParam().play)();
+    EXPECT_EQ(log, GetParam().calls);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_P(EachEffect, failedStartCallsTheFailureHandlerOnce)
+{
+    random.values = {GetParam().draw};
+    const std::string& start = GetParam().calls.back();
+    player.failing = {std::filesystem::path(start).filename().string()};
+    (effects.*GetParam().play)();
+    EXPECT_EQ(log, GetParam().calls);
+    EXPECT_EQ(failures, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, EachEffect, ::testing::Values(
+    EffectCase {"lost", &SoundEffects::PlayLostSound, 0, {"stop", started("Nwin2.WAV")}},
+    EffectCase {"end", &SoundEffects::PlayEndSound, 0, {"stop", started("End.WAV")}},
+    // The draw comes first, and only one value is drawn.
+    EffectCase {"win", &SoundEffects::PlayWinSound, 0.25f, {"draw", "stop", started("Ywin1.WAV")}}
+), [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+struct DrawCase {
+    float r;
+    const char* file;
+};
+
+class WinDraw : public SoundEffectsTest, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(WinDraw, picksTheFirstWinSoundBelowOneHalf)
+{
+    random.values = {GetParam().r};
+    effects.PlayWinSound();
+    EXPECT_EQ(log.back(), started(GetParam().file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, WinDraw, ::testing::Values(
+    DrawCase {0.0f, "Ywin1.WAV"},
+    DrawCase {0.4999f, "Ywin1.WAV"},
+    // 2r + 1 computed in single precision rounds this one up to 2.
+    DrawCase {std::nextafter(0.5f, 0.0f), "Ywin1.WAV"},
+    DrawCase {0.5f, "Ywin2.WAV"},
+    DrawCase {0.9999f, "Ywin2.WAV"},
+    DrawCase {std::nextafter(1.0f, 0.0f), "Ywin2.WAV"}
+));
+
+TEST_F(SoundEffectsTest, eachFailedStartIsReportedAgain)
+{
+    player.failing = {"Nwin2.WAV"};
+    effects.PlayLostSound();
+    effects.PlayEndSound();
+    effects.PlayLostSound();
+    EXPECT_EQ(failures, 2);
+}
+
+TEST_F(SoundEffectsTest, failureWithoutHandlerIsIgnored)
+{
+    effects.setFailureHandler({});
+    player.failing = {"End.WAV"};
+    effects.PlayEndSound();
+    player.failLate();
+    EXPECT_EQ(log, (Log {"stop", started("End.WAV")}));
+}
+
+TEST_F(SoundEffectsTest, lateErrorOfThePlayerCallsTheFailureHandler)
+{
+    effects.PlayEndSound();
+    player.failLate();
+    EXPECT_EQ(failures, 1);
+}
+
+TEST(SoundEffects, lateErrorAfterTheEffectsAreGoneReachesNoOne)
+{
+    Log log;
+    RecordingWavPlayer player {log};
+    ScriptedRandomSource random {log};
+    int failures = 0;
+    {
+        SoundEffects effects {player, random, kFolder};
+        effects.setFailureHandler([&failures] { ++failures; });
+    }
+    // Without unhooking, the player would call into a destroyed object.
+    player.failLate();
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(SoundEffectsTest, warmUpPreparesTheFourFilesAndPlaysNothing)
+{
+    effects.warmUp();
+    const Log expected {
+        "preload " + (kFolder / "Nwin2.WAV").string(),
+        "preload " + (kFolder / "Ywin1.WAV").string(),
+        "preload " + (kFolder / "Ywin2.WAV").string(),
+        "preload " + (kFolder / "End.WAV").string(),
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(SoundEffects, bothWinSoundsComeUpWithTheClockRandomSource)
+{
+    Log log;
+    RecordingWavPlayer player {log};
+    ClockRandomSource random;
+    SoundEffects effects {player, random, kFolder};
+    int first = 0;
+    int second = 0;
+    for (int i = 0; i < 200; ++i) {
+        effects.PlayWinSound();
+        first += log.back() == started("Ywin1.WAV");
+        second += log.back() == started("Ywin2.WAV");
+    }
+    EXPECT_EQ(first + second, 200);
+    EXPECT_GT(first, 0);
+    EXPECT_GT(second, 0);
+}
+
+}  // namespace
+}  // namespace quillow
