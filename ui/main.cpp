@@ -11,6 +11,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quillow");
     QApplication::setOrganizationName("Quillow");
+    // Lets desktops match the window with its installed desktop entry.
+    QGuiApplication::setDesktopFileName("io.github.quillow.Quillow");
 
     quillow::QtNotices notices;
     quillow::ClockRandomSource random;
