@@ -172,7 +172,9 @@ std::int16_t ParseNumberText(std::string_view text) { return ToInteger16(NumberV
 
 std::string NumberText(std::int16_t value)
 {
-    return (value < 0 ? "" : " ") + std::to_string(value);
+    std::string text = value < 0 ? std::string() : std::string(" ");
+    text += std::to_string(value);
+    return text;
 }
 
 }  // namespace quillow
