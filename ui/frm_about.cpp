@@ -99,19 +99,19 @@ frmAbout::frmAbout(QWidget* owner)
     // Listed by index; a later line lies over an earlier one, so in the
     // middle rule the grey line shows above the lower half of the wide
     // white one.
-    struct LineSpec {
+    struct LineShape {
         double x1, y1, x2, y2;
         unsigned int bgr;
         int width;
     };
-    constexpr LineSpec lines[] = {
+    constexpr LineShape lines[] = {
         {360, 3120, 5520, 3120, 0x00FFFFFF, 2}, {360, 3120, 5520, 3120, 0x00808080, 1},
         {360, 4200, 5520, 4200, 0x00808080, 1}, {360, 4188, 5520, 4188, 0x00FFFFFF, 1},
         {360, 960, 5520, 960, 0x00808080, 1},   {360, 945, 5520, 945, 0x00FFFFFF, 1},
     };
     for (int i = 0; i < 6; ++i) {
-        const LineSpec& spec = lines[i];
-        auto* line = new LineControl(spec.x1, spec.y1, spec.x2, spec.y2, colorFromBgr(spec.bgr), spec.width, this);
+        const LineShape& shape = lines[i];
+        auto* line = new LineControl(shape.x1, shape.y1, shape.x2, shape.y2, colorFromBgr(shape.bgr), shape.width, this);
         line->setObjectName(QStringLiteral("Line1_%1").arg(i));
     }
 

@@ -259,8 +259,8 @@ void frmMain::buildBoard()
         {cmdNewGame, {4920, "newgame", "Start New game", "New Game"}},
         {cmdExit, {6000, "exit", "Exit Game", "Exit"}},
     };
-    for (const auto& [button, spec] : pictureButtons) {
-        const auto& [x, picture, tip, name] = spec;
+    for (const auto& [button, look] : pictureButtons) {
+        const auto& [x, picture, tip, name] = look;
         button->setGeometry(twipsRect(x, 3000, 972, 492));
         button->setFont(msSansSerifFont(7.8));
         button->setIcon(pictureIcon(picture));
