@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <vector>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -174,36 +174,45 @@ void WordFiles::GetWordsFromFile(std::int16_t gNum, std::string& gWord) const
         return;
     }
     ReadOnlyFile file(WordFilePath(m_programFolder, m_categories.CategoryFileName));
-    if (!file.isOpen()) {
+    // No record can carry a number of 0 or below, so no such word exists.
+    if (!file.isOpen() || gNum <= 0) {
+        file.close();
         failFetch();
         return;
     }
 
     // No larger than the file needs, so a short file costs a small buffer.
     const auto fileRecords = static_cast<std::size_t>(file.size()) / kRecordLength + 1;
-    std::vector<char> block(kRecordLength * std::min(kRecordsPerBlock, fileRecords));
+    // Left uninitialised: every byte looked at was read first.
+    const std::size_t blockSize = kRecordLength * std::min(kRecordsPerBlock, fileRecords);
+    const std::unique_ptr<char[]> block(new char[blockSize]);
     bool anyRecord = false;
     bool endedCleanly = false;
     for (;;) {
-        const ssize_t got = file.readFully(block.data(), block.size());
+        const ssize_t got = file.readFully(block.get(), blockSize);
         if (got < 0)
             break;
         const std::size_t records = static_cast<std::size_t>(got) / kRecordLength;
-        bool corrupted = false;
-        for (std::size_t k = 0; k < records && !corrupted; ++k) {
-            anyRecord = true;
-            // Only the number is decoded on the way; the text only of the match.
-            const char* bytes = block.data() + k * kRecordLength;
+        anyRecord = anyRecord || records > 0;
+        // Only the numbers are decoded on the way, with one test a record:
+        // a number from 1 to gNum - 1 lets the scan go on; anything else
+        // is either the wanted word or a damaged file.
+        const auto below = static_cast<std::uint16_t>(gNum - 1);
+        const char* bytes = block.get();
+        const char* const end = bytes + records * kRecordLength;
+        for (; bytes != end; bytes += kRecordLength) {
             const std::int16_t number = recordNumber(bytes);
-            corrupted = number <= 0 || number > gNum;
-            if (!corrupted && number == gNum) {
+            if (static_cast<std::uint16_t>(number - 1) >= below)
+                break;
+        }
+        if (bytes != end) {
+            if (recordNumber(bytes) == gNum) {
                 gWord = ExtractWord(ParseRecord(bytes));
                 return;
             }
-        }
-        if (corrupted)
             break;
-        if (static_cast<std::size_t>(got) < block.size()) {
+        }
+        if (static_cast<std::size_t>(got) < blockSize) {
             // The file ended, or only a fragment is left, before the wanted
             // number. A file with no complete record cannot supply a word.
             endedCleanly = anyRecord;

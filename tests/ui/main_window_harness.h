@@ -50,6 +50,9 @@ public:
     // Creates the window and runs its startup; false when the program ended.
     bool start()
     {
+        // The old window goes first: it unhooks its sound handler from the
+        // shared player, which must not undo the new window's hook.
+        window.reset();
         window = std::make_unique<frmMain>(frmMainServices{notices, random, player, program.path(), config.path()});
         try {
             window->Form_Initialize();
