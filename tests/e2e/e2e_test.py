@@ -1,0 +1,397 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the built game, played as a player plays it.
+
+    e2e_test.py QUILLOW QUILLOW_WORDS SOUNDS_DIR SCENARIO
+
+Runs one scenario (see SCENARIOS) against a copy of the built executable in a
+temporary program folder, on a private X server and accessibility bus. Exits
+0 when the scenario passed and 1 with the reason when it did not.
+"""
+
+import configparser
+import importlib.util
+import os
+import shutil
+import sys
+import time
+import traceback
+
+# The helper module is imported from the source tree, which stays clean.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from quillow_session import (
+    AT_SPI_BUS_LAUNCHER,
+    Failure,
+    GameSession,
+    check,
+    check_equal,
+    install_signal_cleanup,
+    raw_word_file,
+    send_wm_delete_window,
+    wait_until,
+)
+
+# The one word of every test's word file, so that each game is known in
+# advance: six different letters, none of A to H, J or K.
+WORD = "TURNIP"
+FOOD_SOUND_OFF = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n"
+
+
+def letters_enabled(s):
+    return {letter: s.enabled(button) for letter, button in s.letter_buttons().items()}
+
+
+def start_food_game(s, settings=FOOD_SOUND_OFF):
+    s.add_word_file("food", [WORD.lower()])
+    s.write_settings(settings)
+    s.start_servers()
+    s.start_game()
+
+
+def press(s, letter):
+    s.click(s.letter_buttons()[letter])
+
+
+def wait_row(s, expected):
+    wait_until(f"the word row to read {expected!r}", lambda: s.word_row() == expected)
+
+
+def first_game_starts_without_question(s):
+    start_food_game(s)
+    # A question at startup would come before the main window and hold it
+    # back; the window is up, so only a box beside it could remain.
+    check_equal(s.dialogs(), [], "windows besides the main window")
+    check_equal([s.x_window_title(w) for w in s.x_windows()], ["Quillow"], "titled X windows of the game")
+    check_equal(s.status_panel(1), "Advanced", "status panel 1")
+    check_equal(s.status_panel(2), "Category is Food", "status panel 2")
+    check(all(letters_enabled(s).values()), "some letter buttons are disabled at the start of a game")
+    check_equal(s.word_row(), "_ _ _ _ _ _", "the word row")
+    check_equal(s.game_status(), "", "the game status")
+    check(s.checked(s.menu_item("Options", "Select Game", "Food")), "Select Game has no check mark on Food")
+
+
+def win_by_clicking(s):
+    start_food_game(s)
+    press(s, "X")  # one wrong letter on the way
+    for i, letter in enumerate(WORD):
+        check_equal(s.game_status(), "", f"the game status before {letter}")
+        press(s, letter)
+        wait_until(f"{letter} to be disabled", lambda b=s.letter_buttons()[letter]: not s.enabled(b))
+        expected = " ".join(c if c in WORD[:i + 1] else "_" for c in WORD)
+        wait_row(s, expected)
+    wait_until("'You Win!'", lambda: s.game_status() == "You Win!")
+    check_equal((s.status_panel(4), s.status_panel(6)), (" 1", " 1"), "games and wins")
+    check_equal(s.lower_row(), "", "the lower row after a win")
+    # After the end a letter press only moves the focus to New Game.
+    press(s, "Z")
+    wait_until("the focus on New Game", lambda: s.focused(s.button("New Game")))
+    check(s.enabled(s.letter_buttons()["Z"]), "a letter pressed after the win was taken")
+    check_equal(s.game_status(), "You Win!", "the game status after a later press")
+    check_equal((s.status_panel(4), s.status_panel(6)), (" 1", " 1"), "games and wins after a later press")
+
+
+def lose(s, wrong_letters):
+    """Presses T, then `wrong_letters`; the last of them must end the game."""
+    press(s, "T")
+    for n, letter in enumerate(wrong_letters, start=1):
+        press(s, letter)
+        wait_until(f"{letter} to be disabled", lambda b=s.letter_buttons()[letter]: not s.enabled(b))
+        if n < len(wrong_letters):
+            check_equal(s.game_status(), "", f"the game status after {n} wrong letters")
+            check("The word is:" not in s.showing_labels(), f"'The word is:' shown after {n} wrong letters")
+            check_equal(s.lower_row(), "", f"the lower row after {n} wrong letters")
+    wait_until("'You Lost!'", lambda: s.game_status() == "You Lost!")
+    check("The word is:" in s.showing_labels(), "'The word is:' is not shown after the loss")
+    check_equal(s.lower_row(), WORD, "the lower row after the loss")
+    check_equal(s.word_row(), "T _ _ _ _ _", "the word row after the loss")
+    check_equal((s.status_panel(4), s.status_panel(6)), (" 1", " 0"), "games and wins")
+
+
+def loss_at_advanced(s):
+    start_food_game(s)
+    lose(s, "ABCDEF")
+
+
+def loss_at_beginner(s):
+    start_food_game(s)
+    s.choose_menu("Options", "Level", "Beginner")
+    s.answer("Quillow!", "Yes")
+    wait_until("status panel 1 to read Beginner", lambda: s.status_panel(1) == "Beginner")
+    lose(s, "ABCDEFGHJK")
+
+
+def keyboard_play(s):
+    start_food_game(s)
+    s.focus()
+    s.key("q")
+    wait_until("Q to be disabled", lambda: not s.enabled(s.letter_buttons()["Q"]))
+    check_equal(s.word_row(), "_ _ _ _ _ _", "the word row after a wrong key")
+    s.key(*WORD.lower())
+    wait_until("'You Win!'", lambda: s.game_status() == "You Win!")
+    check_equal(s.word_row(), " ".join(WORD), "the word row")
+    check_equal((s.status_panel(4), s.status_panel(6)), (" 1", " 1"), "games and wins")
+
+
+def new_game_question(s):
+    start_food_game(s)
+    press(s, "T")
+    wait_row(s, "T _ _ _ _ _")
+
+    s.focus()
+    s.key("F2")
+    texts = s.answer("Quillow!", "No")
+    check_equal(texts, ["Start New Game?"], "the question")
+    s.check_running()
+    check_equal(s.word_row(), "T _ _ _ _ _", "the word row after No")
+    check(not s.enabled(s.letter_buttons()["T"]), "T was enabled again after No")
+    check(s.checked(s.menu_item("Options", "Select Game", "Food")), "the check mark left Food after No")
+    press(s, "U")
+    wait_row(s, "T U _ _ _ _")
+
+    # Closing the box by its close box answers No as well.
+    s.click(s.button("New Game"))
+    s.message_box("Quillow!")
+    send_wm_delete_window(s.display, s.x_window_named("Quillow!"))
+    wait_until("the question to close", lambda: not s.dialogs())
+    check_equal(s.word_row(), "T U _ _ _ _", "the word row after closing the question")
+
+    s.click(s.button("New Game"))
+    texts, box = s.message_box("Quillow!")
+    check_equal(texts, ["Start New Game?"], "the question")
+    check_equal(sorted(b.name for b in (s.button("Yes", box), s.button("No", box))), ["No", "Yes"], "buttons")
+    s.answer("Quillow!", "Yes")
+    wait_row(s, "_ _ _ _ _ _")
+    check(all(letters_enabled(s).values()), "letters stay disabled in the fresh game")
+    # The dropped game was not counted.
+    check_equal((s.status_panel(4), s.status_panel(6)), ("", ""), "games and wins")
+
+
+def exit_no_then_yes(s):
+    s.add_word_file("animals", ["lion"])
+    start_food_game(s)
+    s.choose_menu("Options", "Sound", "On")
+    wait_until("the check mark on Sound > On", lambda: s.checked(s.menu_item("Options", "Sound", "On")))
+    # Another category in the middle of a game asks first.
+    s.click(s.button("Animals"))
+    s.answer("Quillow!", "Yes")
+    wait_until("the Animals game", lambda: s.status_panel(2) == "Category is Animals")
+    wait_row(s, "_ _ _ _")
+
+    s.click(s.button("Exit"))
+    texts = s.answer("Quillow!", "No")
+    check_equal(texts, ["Quit Game?"], "the question")
+    s.check_running()
+    check_equal(s.settings_bytes().decode(), FOOD_SOUND_OFF, "the settings file after Exit, No")
+    check(not os.path.exists(s.geometry_path), "the geometry was written after Exit, No")
+
+    # File > Exit from the keyboard.
+    s.focus()
+    s.key("alt+f")
+    wait_until("the File menu", lambda: s.showing(s.menu_item("File", "Exit")))
+    s.key("x")
+    texts = s.answer("Quillow!", "Yes")
+    check_equal(texts, ["Quit Game?"], "the question")
+    check_equal(s.exit_status(), 0, "exit status")
+    lines = s.settings_bytes().decode().splitlines()
+    check_equal(lines, ["[Category]", "File= 1", "[Settings]", "PlaySound= 1"], "the settings file")
+    check(os.path.exists(s.geometry_path), "no window geometry was written")
+
+
+def close_box(s):
+    start_food_game(s)
+    before = s.settings_bytes()
+    # Changes that a confirmed exit would save; the close box must not.
+    s.choose_menu("Options", "Sound", "On")
+    wait_until("the check mark on Sound > On", lambda: s.checked(s.menu_item("Options", "Sound", "On")))
+    left, top, width, height = s.x_window_geometry(s.main_x_window())
+    s.close_main_window()
+    check_equal(s.exit_status(), 0, "exit status")
+    check_equal(s.settings_bytes(), before, "the settings file after the close box")
+    check(os.path.exists(s.geometry_path), f"no {s.geometry_path}")
+    store = configparser.ConfigParser()
+    store.optionxform = str
+    store.read(s.geometry_path)
+    check("Settings" in store, f"no [Settings] in Quillow.conf: {open(s.geometry_path).read()!r}")
+    values = dict(store["Settings"])
+    check_equal(sorted(values), ["MainHeight", "MainLeft", "MainTop", "MainWidth"], "the geometry keys")
+    for key, value in values.items():
+        check(value.lstrip("-").isdigit(), f"{key}={value!r} is not a whole number of twips")
+    # There is no window frame without a window manager: the outer size is
+    # the window's own, 15 twips to the pixel.
+    check_equal([int(values[k]) for k in ("MainLeft", "MainTop", "MainWidth", "MainHeight")],
+                [15 * left, 15 * top, 15 * width, 15 * height], "the geometry in twips")
+
+
+def missing_file_at_startup(s):
+    s.add_word_file("animals", ["lion"])
+    s.write_settings(FOOD_SOUND_OFF)
+    s.start_servers()
+    s.start_game()
+    check_equal(s.dialogs(), [], "windows besides the main window")
+    check_equal(s.status_panel(2), "File not found!", "status panel 2")
+    enabled = [letter for letter, on in letters_enabled(s).items() if on]
+    check_equal(enabled, [], "enabled letter buttons")
+    check_equal(s.word_row(), "", "the word row")
+
+    s.click(s.button("New Game"))
+    texts = s.answer("Quillow", "OK")
+    check_equal(texts, ["Please select new category!"], "the answer to New Game")
+    check_equal(s.status_panel(2), "File not found!", "status panel 2 after New Game")
+
+    # Food was marked bad at startup: it is refused by its bare file name.
+    s.focus()
+    s.key("alt+o", "s", "f")
+    texts = s.answer("food.dat", "OK")
+    check_equal(texts, ["File is missing or corrupted!"], "the refusal")
+
+    s.click(s.button("Animals"))
+    wait_until("the Animals game", lambda: s.status_panel(2) == "Category is Animals")
+    check_equal(s.dialogs(), [], "windows besides the main window")
+    wait_row(s, "_ _ _ _")
+    check(all(letters_enabled(s).values()), "letter buttons stay disabled in the Animals game")
+
+
+def missing_category_chosen_twice(s):
+    s.add_word_file("animals", ["lion"])
+    s.write_settings("[Category]\nFile= 1\n[Settings]\nPlaySound= 0\n")
+    s.start_servers()
+    s.start_game()
+    press(s, "L")
+    wait_row(s, "L _ _ _")
+
+    s.focus()
+    s.key("alt+o", "s", "f")
+    texts = s.answer("\\food.dat", "OK")
+    check_equal(texts, ["File is missing or corrupted!"], "the first refusal")
+    check_equal(s.word_row(), "L _ _ _", "the game after the refusal")
+    check_equal(s.status_panel(2), "Category is Animals", "status panel 2")
+    check(s.checked(s.menu_item("Options", "Select Game", "Animals")), "the check mark left Animals")
+    check(not s.checked(s.menu_item("Options", "Select Game", "Food")), "Food got the check mark")
+
+    # Putting the file back changes nothing until the next start.
+    s.add_word_file("food", [WORD.lower()])
+    s.focus()
+    s.key("alt+o", "s", "f")
+    texts = s.answer("food.dat", "OK")
+    check_equal(texts, ["File is missing or corrupted!"], "the second refusal")
+    check_equal(s.word_row(), "L _ _ _", "the game after the second refusal")
+    s.check_running()
+
+
+def check_program_ends_at_once(s, title, text):
+    """The box `title` comes before the main window; after OK the program
+    ends with status 1 and writes neither the settings nor the geometry."""
+    before = s.settings_bytes()
+    s.start_servers()
+    s.start_game(wait_for_main=False)
+    texts, _ = s.message_box(title, timeout=20)
+    check_equal(texts, [text], "the message")
+    check(s.main_frame() is None, "the main window showed before the message")
+    s.answer(title, "OK")
+    check_equal(s.exit_status(), 1, "exit status")
+    check_equal(s.settings_bytes(), before, "the settings file")
+    check(not os.path.exists(s.geometry_path), "the window geometry was written")
+
+
+def damaged_word_file(s):
+    # Both records are numbered 9 in a file of two: whichever word the draw
+    # picks, the fetch meets a number above it first.
+    s.add_raw_word_file("food", raw_word_file([9, 9]))
+    s.write_settings(FOOD_SOUND_OFF)
+    check_program_ends_at_once(s, "\\food.dat", "File is missing or corrupted!")
+
+
+def empty_settings_value(s):
+    s.add_word_file("food", [WORD.lower()])
+    s.write_settings("[Category]\nFile=\n[Settings]\nPlaySound= 0\n")
+    check_program_ends_at_once(s, "Error - 15", "A file is missing or corrupted!")
+
+
+def first_run_without_settings(s):
+    # No settings file: category 0, which no lookup knows.
+    s.add_word_file("food", [WORD.lower()])
+    s.start_servers()
+    s.start_game(wait_for_main=False)
+    for n in range(1, 4):
+        texts = s.answer("Quillow", "OK")
+        check_equal(texts, ["Value not found"], f"box {n}")
+    s.wait_for_main_window()
+    check_equal(s.dialogs(), [], "windows after the three boxes")
+    check_equal(s.status_panel(2), "File not found!", "status panel 2")
+    check_equal([l for l, on in letters_enabled(s).items() if on], [], "enabled letter buttons")
+    marked = [name for name in ("Animals", "Food", "Holidays", "Home", "Liesure", "Seasons", "Sports", "Weather",
+                                "Misc") if s.checked(s.menu_item("Options", "Select Game", name))]
+    check_equal(marked, [], "categories marked in Select Game")
+    check(not os.path.exists(s.settings_path), "a settings file appeared before any exit")
+
+    s.click(s.button("Food"))
+    wait_until("the Food game", lambda: s.status_panel(2) == "Category is Food")
+    wait_row(s, "_ _ _ _ _ _")
+    check(s.checked(s.menu_item("Options", "Select Game", "Food")), "Select Game has no check mark on Food")
+
+
+def how_to_play(s):
+    start_food_game(s)
+    press(s, "T")
+    s.focus()
+    s.key("alt+h", "h")
+    s.x_window_named("Playing the game")
+    wait_until("the How To Play window", lambda: any(
+        name == "Playing the game" for _, name, _ in s.windows()))
+    s.focus("Playing the game")
+    s.key("Escape")
+    wait_until("the How To Play window to close", lambda: not any(
+        name == "Playing the game" for _, name, _ in s.windows()))
+    s.check_running()
+    check_equal(s.word_row(), "T _ _ _ _ _", "the game after How To Play")
+
+
+SCENARIOS = {
+    "first_game_starts_without_question": first_game_starts_without_question,
+    "win_by_clicking": win_by_clicking,
+    "loss_at_advanced": loss_at_advanced,
+    "loss_at_beginner": loss_at_beginner,
+    "keyboard_play": keyboard_play,
+    "new_game_question": new_game_question,
+    "exit_no_then_yes": exit_no_then_yes,
+    "close_box": close_box,
+    "missing_file_at_startup": missing_file_at_startup,
+    "missing_category_chosen_twice": missing_category_chosen_twice,
+    "damaged_word_file": damaged_word_file,
+    "empty_settings_value": empty_settings_value,
+    "first_run_without_settings": first_run_without_settings,
+    "how_to_play": how_to_play,
+}
+
+
+def main(argv):
+    if len(argv) != 5 or argv[4] not in SCENARIOS:
+        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
+        return 2
+    quillow, words_tool, sounds_dir, name = argv[1:]
+    missing = [tool for tool in ("Xvfb", "xdotool", "dbus-daemon", "dbus-send") if not shutil.which(tool)]
+    if not os.access(AT_SPI_BUS_LAUNCHER, os.X_OK):
+        missing.append(AT_SPI_BUS_LAUNCHER)
+    if importlib.util.find_spec("pyatspi") is None:
+        missing.append(f"pyatspi for {sys.executable}")
+    if missing:
+        print(f"FAIL {name}: missing {', '.join(missing)} (scripts/setup --test installs them)")
+        return 1
+    install_signal_cleanup()
+    started = time.monotonic()
+    try:
+        with GameSession(quillow, words_tool, sounds_dir) as session:
+            SCENARIOS[name](session)
+    except Failure as failure:
+        print(f"FAIL {name}: {failure}")
+        return 1
+    except Exception:  # any other error fails the scenario too
+        traceback.print_exc()
+        print(f"FAIL {name}: error")
+        return 1
+    print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

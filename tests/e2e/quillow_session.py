@@ -1,0 +1,622 @@
+"""Runs the built game as a player meets it, for the end-to-end tests.
+
+A GameSession owns everything one test starts: a temporary program folder
+holding a copy of the executable with the word and sound files the test
+chooses, a temporary configuration and home folder, its own Xvfb server on a
+display the server picks itself, a private D-Bus session with its own
+accessibility bus, and the game. Everything is ended by process id when the
+session closes.
+
+What the player sees is read through the accessibility bus (AT-SPI), the way
+a screen reader reads it: labels' texts, button states, windows and their
+titles. Clicks and keys go through xdotool to the real X server.
+"""
+
+import contextlib
+import ctypes
+import ctypes.util
+import os
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import time
+
+DEFAULT_TIMEOUT = 10.0
+AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+class Failure(Exception):
+    """A check that did not hold; the message says what was seen."""
+
+
+def wait_until(what, probe, timeout=DEFAULT_TIMEOUT, interval=0.05):
+    """Polls `probe` until it returns a true value and returns that value.
+
+    Accessibility calls can fail while windows come and go; such a failure
+    counts as "not yet". Raises Failure naming `what` after `timeout` seconds.
+    """
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            value = probe()
+            if value:
+                return value
+        except Exception as error:  # objects vanish while windows close
+            last_error = error
+        if time.monotonic() >= deadline:
+            detail = f" (last error: {last_error})" if last_error else ""
+            raise Failure(f"timed out after {timeout:g} s waiting for {what}{detail}")
+        time.sleep(interval)
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def raw_word_file(record_numbers, text=b"\x00" * 15):
+    """The bytes of a word file whose records carry the given numbers.
+
+    The text of each record is not scrambled: these files exist to carry
+    record numbers that the game must refuse before it reads any word.
+    """
+    return b"".join(struct.pack("<h", n) + text for n in record_numbers)
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int),
+        ("serial", ctypes.c_ulong),
+        ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p),
+        ("window", ctypes.c_ulong),
+        ("message_type", ctypes.c_ulong),
+        ("format", ctypes.c_int),
+        ("data", ctypes.c_long * 5),
+    ]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def send_wm_delete_window(display_name, window_id):
+    """Asks a window to close the way a window manager's close box does.
+
+    Sends the WM_PROTOCOLS client message carrying WM_DELETE_WINDOW. There is
+    no window manager on the test's X server, so this stands in for one;
+    `xdotool windowclose` would destroy the window instead, which no close
+    box does.
+    """
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(display_name.encode())
+    check(display, f"cannot open X display {display_name}")
+    try:
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.send_event = 1
+        event.xclient.display = display
+        event.xclient.window = window_id
+        event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        check(x11.XSendEvent(display, window_id, 0, 0, ctypes.byref(event)), "XSendEvent failed")
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def _stop(process, grace=5.0):
+    """Ends one process this session started, by its id, and reaps it."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(grace)
+
+
+class GameSession(contextlib.AbstractContextManager):
+    def __init__(self, quillow, words_tool, sounds_dir):
+        self.quillow = quillow
+        self.words_tool = words_tool
+        self.sounds_dir = sounds_dir
+        self.root = tempfile.mkdtemp(prefix="quillow-e2e-")
+        self.program = os.path.join(self.root, "program")
+        self.config = os.path.join(self.root, "config")
+        self.home = os.path.join(self.root, "home")
+        self.runtime = os.path.join(self.root, "runtime")
+        for folder in (self.program, self.config, self.home):
+            os.makedirs(folder)
+        os.makedirs(self.runtime, mode=0o700)
+        self.executable = os.path.join(self.program, "quillow")
+        shutil.copy2(quillow, self.executable)
+        for name in ("Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV"):
+            shutil.copy2(os.path.join(sounds_dir, name), os.path.join(self.program, name))
+        self.settings_path = os.path.join(self.config, "quillow.ini")
+        self.geometry_path = os.path.join(self.config, "Quillow", "Quillow.conf")
+        self._xvfb = self._bus = self._launcher = self.game = None
+        self._board = None
+        self._main_x_window = None
+        self._game_log = None
+        self.display = None
+        self.env = None
+        self.atspi = None
+
+    # Files ---------------------------------------------------------------
+
+    def add_word_file(self, name, words):
+        """Builds <name>.dat in the program folder from `words` with quillow-words."""
+        listing = os.path.join(self.root, f"{name}.txt")
+        with open(listing, "w", encoding="utf-8") as out:
+            out.write("".join(w + "\n" for w in words))
+        built = subprocess.run([self.words_tool, "build", listing, os.path.join(self.program, f"{name}.dat")],
+                               capture_output=True, text=True, timeout=30)
+        check(built.returncode == 0, f"quillow-words build {name}: {built.stderr.strip()}")
+
+    def add_raw_word_file(self, name, data):
+        with open(os.path.join(self.program, f"{name}.dat"), "wb") as out:
+            out.write(data)
+
+    def write_settings(self, text):
+        with open(self.settings_path, "w", encoding="ascii") as out:
+            out.write(text)
+
+    def settings_bytes(self):
+        with open(self.settings_path, "rb") as settings:
+            return settings.read()
+
+    # Servers -------------------------------------------------------------
+
+    def start_servers(self):
+        """Starts Xvfb, a D-Bus session and its accessibility bus, then
+        connects this process to them as the accessibility client."""
+        self.display = self._start_xvfb()
+
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "DISPLAY": self.display,
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": self.config,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "LANG": "C.UTF-8",
+            # No sound server of the user's is reached and none is started:
+            # the game turns sound off by itself when it finds none.
+            "PULSE_SERVER": f"unix:{self.root}/no-pulse",
+        }
+        with open(os.path.join(self.root, "pulse-client.conf"), "w") as conf:
+            conf.write("autospawn = no\n")
+        self.env["PULSE_CLIENTCONFIG"] = os.path.join(self.root, "pulse-client.conf")
+
+        self._bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env)
+        address = self._read_line(self._bus.stdout.fileno(), 20, "the D-Bus session to start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        # The launcher owns the accessibility bus; it ends that bus's daemon,
+        # and with it the registry, when it is ended itself.
+        self._launcher = subprocess.Popen([AT_SPI_BUS_LAUNCHER, "--launch-immediately"],
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
+        # Until the launcher owns its name, asking for the accessibility bus
+        # would make the session bus start a second launcher of its own.
+        wait_until("the accessibility bus launcher", self._launcher_ready, 20)
+
+        # libatspi connects at import, to the bus named in this process's
+        # environment.
+        os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        import pyatspi
+        self.atspi = pyatspi
+
+    def _launcher_ready(self):
+        check(self._launcher.poll() is None, "at-spi-bus-launcher ended")
+        asked = subprocess.run(
+            ["dbus-send", f"--bus={self.env['DBUS_SESSION_BUS_ADDRESS']}", "--print-reply",
+             "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.a11y.Bus"], capture_output=True, text=True, env=self.env, timeout=10)
+        return "boolean true" in asked.stdout
+
+    def _start_xvfb(self):
+        """Starts Xvfb on a display it picks among the free ones and returns
+        the display's name.
+
+        -noreset: otherwise the server resets whenever its last client
+        leaves (the accessibility bus launcher leaves early), and a client
+        that connects during the reset is turned away.
+        """
+        log = os.path.join(self.root, "xvfb.log")
+        read_end, write_end = os.pipe()
+        with open(log, "wb") as out:
+            self._xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                 "-noreset"],
+                pass_fds=(write_end,), stdout=out, stderr=out)
+        os.close(write_end)
+        try:
+            # The server writes its number once it takes connections.
+            return ":" + self._read_line(read_end, 20, "Xvfb to start")
+        except Failure as failure:
+            with open(log, errors="replace") as out:
+                raise Failure(f"{failure}: {out.read().strip()}") from None
+        finally:
+            os.close(read_end)
+
+    @staticmethod
+    def _read_line(fd, timeout, what):
+        deadline = time.monotonic() + timeout
+        data = b""
+        while b"\n" not in data:
+            remaining = deadline - time.monotonic()
+            check(remaining > 0, f"timed out waiting for {what}")
+            ready, _, _ = select.select([fd], [], [], remaining)
+            if ready:
+                chunk = os.read(fd, 4096)
+                check(chunk, f"{what}: the process closed its output")
+                data += chunk
+        return data.split(b"\n", 1)[0].decode().strip()
+
+    # The game ------------------------------------------------------------
+
+    def start_game(self, wait_for_main=True):
+        env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        self._game_log = open(os.path.join(self.root, "game.log"), "wb")
+        self.game = subprocess.Popen([self.executable], cwd=self.home, env=env,
+                                     stdout=self._game_log, stderr=subprocess.STDOUT)
+        if wait_for_main:
+            self.wait_for_main_window()
+
+    def wait_for_main_window(self):
+        try:
+            wait_until("the main window to show",
+                       lambda: self.check_running() or self.showing(self.main_frame()), 20)
+            return self.main_x_window()
+        except Failure as failure:
+            raise Failure(f"{failure}; {self.describe()}") from None
+
+    def describe(self):
+        """What the X server and the accessibility bus show of the game, for
+        failure messages."""
+        state = "running" if self.game.poll() is None else f"ended with status {self.game.returncode}"
+        try:
+            titles = [self.x_window_title(w) for w in self.x_windows()]
+        except Exception as error:
+            titles = f"unknown ({error})"
+        try:
+            app = self.application()
+            seen = "not on the accessibility bus" if app is None else [
+                (w.getRoleName(), w.name) for w in self._children(app)]
+        except Exception as error:
+            seen = f"unknown ({error})"
+        xvfb = "running" if self._xvfb.poll() is None else f"ended with status {self._xvfb.returncode}"
+        with open(os.path.join(self.root, "xvfb.log"), errors="replace") as log:
+            xvfb_log = log.read().strip()
+        return (f"the game is {state}; its X windows: {titles}; accessibility: {seen}; "
+                f"Xvfb {self.display} is {xvfb}, its log: {xvfb_log!r}")
+
+    def exit_status(self, timeout=DEFAULT_TIMEOUT):
+        try:
+            return self.game.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the game did not end within {timeout:g} s") from None
+
+    def check_running(self):
+        check(self.game.poll() is None, f"the game ended with status {self.game.returncode}")
+
+    def game_log(self):
+        with open(os.path.join(self.root, "game.log"), "rb") as log:
+            return log.read().decode(errors="replace")
+
+    # Accessibility reads -------------------------------------------------
+
+    def application(self):
+        desktop = self.atspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "Quillow":
+                return app
+        return None
+
+    def windows(self):
+        """The game's top-level windows now showing, as (role, title, object)."""
+        app = self.application()
+        if app is None:
+            return []
+        found = []
+        for i in range(app.childCount):
+            window = app.getChildAtIndex(i)
+            if window is not None and self.showing(window):
+                found.append((window.getRoleName(), window.name, window))
+        return found
+
+    def main_frame(self):
+        for role, title, window in self.windows():
+            if role == "frame" and title == "Quillow":
+                return window
+        return None
+
+    def client(self):
+        """The client area below the menu bar: toolbar, board, status bar."""
+        frame = self.main_frame()
+        check(frame is not None, "the main window is not showing")
+        for i in range(frame.childCount):
+            child = frame.getChildAtIndex(i)
+            if child.getRoleName() == "filler":
+                return child
+        raise Failure("the main window has no client area")
+
+    def showing(self, acc):
+        if acc is None:
+            return False
+        return acc.getState().contains(self.atspi.STATE_SHOWING)
+
+    def enabled(self, acc):
+        return acc.getState().contains(self.atspi.STATE_ENABLED)
+
+    def focused(self, acc):
+        return acc.getState().contains(self.atspi.STATE_FOCUSED)
+
+    def _children(self, acc):
+        return [acc.getChildAtIndex(i) for i in range(acc.childCount)]
+
+    def board(self):
+        """The main window's controls, looked up once: they live as long as
+        the window, and each look-up is a round trip on the bus."""
+        if self._board is None:
+            client = self.client()
+            children = [(c.getRoleName(), c) for c in self._children(client)]
+            board = {"client": client, "labels": [], "letters": {}, "buttons": {}}
+            for role, child in children:
+                if role == "label":
+                    board["labels"].append(child)
+                elif role == "push button":
+                    name = child.name
+                    if len(name) == 1 and name.isupper():
+                        board["letters"][name] = child
+                    else:
+                        board["buttons"][name] = child
+                elif role == "filler" and child.name == "Word":
+                    board["word"] = child
+                elif role == "filler" and child.childCount == 8:
+                    board["panels"] = self._children(child)
+                elif role == "tool bar":
+                    for button in self._children(child):
+                        if button.getRoleName() == "push button" and button.name:
+                            board["buttons"][button.name] = button
+            check(len(board["letters"]) == 26, f"expected 26 letter buttons, found {sorted(board['letters'])}")
+            check("panels" in board, "no status bar with eight panels")
+            check("word" in board, "no word row")
+            self._board = board
+        return self._board
+
+    def status_panel(self, number):
+        """The text of status-bar panel `number` (from 1)."""
+        return self.board()["panels"][number - 1].name
+
+    def letter_buttons(self):
+        """The 26 letter buttons, A to Z, as a dict letter -> object."""
+        return self.board()["letters"]
+
+    def button(self, name, window=None):
+        """The push button `name` of the main window (board or toolbar), or
+        of `window`."""
+        if window is None:
+            found = self.board()["buttons"].get(name)
+        else:
+            found = self._find_button(window, name)
+        check(found is not None, f"no button {name!r}")
+        return found
+
+    def _find_button(self, acc, name):
+        for child in self._children(acc):
+            if child.getRoleName() == "push button" and child.name == name:
+                return child
+            if child.childCount:
+                found = self._find_button(child, name)
+                if found:
+                    return found
+        return None
+
+    def showing_labels(self):
+        """The texts of the board's labels now showing."""
+        return [label.name for label in self.board()["labels"] if self.showing(label)]
+
+    def game_status(self):
+        """The text the player sees under the gallows: "You Win!", "You Lost!" or ""."""
+        texts = [t for t in self.showing_labels() if t in ("You Win!", "You Lost!")]
+        check(len(texts) <= 1, f"both outcomes shown: {texts}")
+        return texts[0] if texts else ""
+
+    def word_row(self):
+        """The upper row as the player sees it, e.g. "T _ _ N _ _"."""
+        return self.board()["word"].description
+
+    def lower_row(self):
+        """The letters of the lower row (the word spelled out after a loss)
+        now showing, left to right."""
+        _, row_top, _, row_height = self.extents(self.board()["word"])
+        below = []
+        for label in self.board()["labels"]:
+            if self.showing(label):
+                x, y, _, _ = self.extents(label)
+                if y >= row_top + row_height:
+                    below.append((x, label.name))
+        return "".join(name for _, name in sorted(below) if name != "The word is:")
+
+    def extents(self, acc):
+        box = acc.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
+        return (box.x, box.y, box.width, box.height)
+
+    def message_box(self, title, timeout=DEFAULT_TIMEOUT):
+        """Waits for a message box titled `title` and returns (text, box)."""
+        def probe():
+            for role, name, window in self.windows():
+                if role in ("dialog", "alert") and name == title:
+                    texts = [c.name for c in self._children(window)
+                             if c.getRoleName() == "label" and c.name]
+                    if texts:
+                        return texts, window
+            return None
+        texts, box = wait_until(f"a message box titled {title!r}", probe, timeout)
+        return texts, box
+
+    def dialogs(self):
+        return [(role, name) for role, name, _ in self.windows() if role != "frame" or name != "Quillow"]
+
+    def x_windows(self):
+        """Ids of the game's X windows now viewable that carry a title."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.game.pid), "--name", "."],
+                               capture_output=True, text=True, env=self.env, timeout=10)
+        return [int(w) for w in found.stdout.split()]
+
+    def x_window_title(self, window_id):
+        named = subprocess.run(["xdotool", "getwindowname", str(window_id)],
+                               capture_output=True, text=True, env=self.env, timeout=10)
+        return named.stdout.rstrip("\n")
+
+    def x_window_geometry(self, window_id):
+        """(x, y, width, height) of an X window."""
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window_id)],
+                               capture_output=True, text=True, env=self.env, timeout=10).stdout
+        values = dict(line.split("=", 1) for line in shell.split())
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def main_x_window(self):
+        """The main window's X window: of those titled "Quillow" (boxes
+        without a title of their own share it), the one where the
+        accessibility bus shows the main window."""
+        if self._main_x_window is None:
+            frame = self.main_frame()
+            check(frame is not None, "the main window is not showing")
+            where = self.extents(frame)
+            for window in self.x_windows():
+                if self.x_window_title(window) == "Quillow" and self.x_window_geometry(window) == where:
+                    self._main_x_window = window
+            check(self._main_x_window is not None, f"no X window titled 'Quillow' at {where}")
+        return self._main_x_window
+
+    def x_window_named(self, title, timeout=DEFAULT_TIMEOUT):
+        """Waits for a window other than the main window titled `title` and
+        returns its X window id."""
+        def probe():
+            for window in self.x_windows():
+                if window != self._main_x_window and self.x_window_title(window) == title:
+                    return window
+            return None
+        return wait_until(f"an X window titled {title!r}", probe, timeout)
+
+    # Player actions ------------------------------------------------------
+
+    def xdotool(self, *args):
+        done = subprocess.run(["xdotool", *args], capture_output=True, text=True, env=self.env, timeout=10)
+        check(done.returncode == 0, f"xdotool {' '.join(args)}: {done.stderr.strip()}")
+
+    def click(self, acc):
+        """Clicks the middle of a control with the mouse."""
+        x, y, w, h = self.extents(acc)
+        check(w > 0 and h > 0, f"{acc.name!r} has no area on screen")
+        self.xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+
+    def key(self, *keys):
+        """Types keys into the window that has the keyboard focus."""
+        self.xdotool("key", "--delay", "30", *keys)
+
+    def answer(self, title, button):
+        """Waits for the box titled `title` and clicks its `button`; returns
+        the box's texts."""
+        texts, box = self.message_box(title)
+        # The X window tells this box from the next one of the same title.
+        window = self.x_window_named(title)
+        self.click(self.button(button, box))
+        wait_until(f"the box {title!r} to close", lambda: self.game.poll() is not None or
+                   window not in self.x_windows())
+        return texts
+
+    def focus(self, title="Quillow"):
+        """Gives the keyboard focus to the main window, or to the game's
+        window titled `title`.
+
+        The test's X server runs no window manager, so nothing gives a window
+        the focus when the player clicks into it or when a box above it
+        closes; this does what the window manager would, and waits until the
+        game sees its window active.
+        """
+        window = self.main_x_window() if title == "Quillow" else self.x_window_named(title)
+        self.xdotool("windowfocus", "--sync", str(window))
+
+        def active():
+            for _, name, acc in self.windows():
+                if name == title and acc.getState().contains(self.atspi.STATE_ACTIVE):
+                    return True
+            return False
+        wait_until(f"the window {title!r} to become active", active)
+
+    def menu_item(self, *path):
+        """The menu item at `path` ("Options", "Sound", "On") without opening anything."""
+        frame = self.main_frame()
+        bar = next(c for c in self._children(frame) if c.getRoleName() == "menu bar")
+        acc = bar
+        for name in path:
+            items = self._children(acc)
+            if acc.getRoleName() == "menu item":
+                items = self._children(items[0])  # the item's popup menu
+            acc = next((c for c in items if c.getRoleName() == "menu item" and c.name == name), None)
+            check(acc is not None, f"no menu item {name!r} on the way to {path}")
+        return acc
+
+    def checked(self, acc):
+        return acc.getState().contains(self.atspi.STATE_CHECKED)
+
+    def choose_menu(self, *path):
+        """Opens the menus along `path` with the mouse and clicks its last item."""
+        for depth in range(1, len(path) + 1):
+            def showing_item(d=depth):
+                item = self.menu_item(*path[:d])
+                return item if self.showing(item) else None
+            self.click(wait_until(f"the menu item {' > '.join(path[:depth])} to show", showing_item))
+
+    def close_main_window(self):
+        """Closes the main window by its close box (WM_DELETE_WINDOW)."""
+        send_wm_delete_window(self.display, self.main_x_window())
+
+    # Teardown ------------------------------------------------------------
+
+    def __exit__(self, *exc):
+        _stop(self.game)
+        _stop(self._launcher)
+        _stop(self._bus)
+        _stop(self._xvfb)
+        if self._game_log:
+            self._game_log.close()
+        if exc[0] is not None and os.path.exists(os.path.join(self.root, "game.log")):
+            log = self.game_log()
+            if log.strip():
+                print("--- game output ---\n" + log)
+        shutil.rmtree(self.root, ignore_errors=True)
+        return False
+
+
+def install_signal_cleanup():
+    """Turns SIGTERM into an exception, so that a runner told to stop still
+    runs the session's cleanup and ends what it started."""
+    def raise_exit(signum, _frame):
+        raise SystemExit(128 + signum)
+    signal.signal(signal.SIGTERM, raise_exit)
