@@ -27,6 +27,10 @@ import time
 DEFAULT_TIMEOUT = 10.0
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
+# libatspi stays on the bus it first connected to, so a process can run one
+# session only.
+_servers_started = False
+
 
 class Failure(Exception):
     """A check that did not hold; the message says what was seen."""
@@ -190,7 +194,11 @@ class GameSession(contextlib.AbstractContextManager):
 
     def start_servers(self):
         """Starts Xvfb, a D-Bus session and its accessibility bus, then
-        connects this process to them as the accessibility client."""
+        connects this process to them as the accessibility client. Once
+        per process."""
+        global _servers_started
+        check(not _servers_started, "a process runs one session only")
+        _servers_started = True
         self.display = self._start_xvfb()
 
         self.env = {
