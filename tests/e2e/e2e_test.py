@@ -21,6 +21,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from quillow_session import (
     AT_SPI_BUS_LAUNCHER,
+    AT_SPI_REGISTRY,
     Failure,
     GameSession,
     check,
@@ -370,8 +371,7 @@ def main(argv):
         return 2
     quillow, words_tool, sounds_dir, name = argv[1:]
     missing = [tool for tool in ("Xvfb", "xdotool", "dbus-daemon", "dbus-send") if not shutil.which(tool)]
-    if not os.access(AT_SPI_BUS_LAUNCHER, os.X_OK):
-        missing.append(AT_SPI_BUS_LAUNCHER)
+    missing += [program for program in (AT_SPI_BUS_LAUNCHER, AT_SPI_REGISTRY) if not os.access(program, os.X_OK)]
     if importlib.util.find_spec("pyatspi") is None:
         missing.append(f"pyatspi for {sys.executable}")
     if missing:

@@ -26,6 +26,7 @@ import time
 
 DEFAULT_TIMEOUT = 10.0
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+AT_SPI_REGISTRY = "/usr/libexec/at-spi2-registryd"
 
 # libatspi stays on the bus it first connected to, so a process can run one
 # session only.
@@ -159,7 +160,7 @@ class GameSession(contextlib.AbstractContextManager):
             shutil.copy2(os.path.join(sounds_dir, name), os.path.join(self.program, name))
         self.settings_path = os.path.join(self.config, "quillow.ini")
         self.geometry_path = os.path.join(self.config, "Quillow", "Quillow.conf")
-        self._xvfb = self._bus = self._launcher = self.game = None
+        self._xvfb = self._bus = self._launcher = self._registry = self.game = None
         self._board = None
         self._main_x_window = None
         self._game_log = None
@@ -220,13 +221,24 @@ class GameSession(contextlib.AbstractContextManager):
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env)
         address = self._read_line(self._bus.stdout.fileno(), 20, "the D-Bus session to start")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        # The launcher owns the accessibility bus; it ends that bus's daemon,
-        # and with it the registry, when it is ended itself.
+        # The launcher owns the accessibility bus and ends that bus's daemon
+        # when it is ended itself.
         self._launcher = subprocess.Popen([AT_SPI_BUS_LAUNCHER, "--launch-immediately"],
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
         # Until the launcher owns its name, asking for the accessibility bus
         # would make the session bus start a second launcher of its own.
         wait_until("the accessibility bus launcher", self._launcher_ready, 20)
+        # The registry is started here rather than by bus activation, which
+        # would leave it to the system's first process to reap.
+        asked = subprocess.run(
+            ["dbus-send", f"--bus={self.env['DBUS_SESSION_BUS_ADDRESS']}", "--print-reply=literal",
+             "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+            capture_output=True, text=True, env=self.env, timeout=10)
+        a11y_bus = asked.stdout.strip()
+        check(asked.returncode == 0 and a11y_bus, f"no accessibility bus address: {asked.stderr.strip()}")
+        self._registry = subprocess.Popen([AT_SPI_REGISTRY], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                          env=dict(self.env, AT_SPI_BUS_ADDRESS=a11y_bus))
+        wait_until("the accessibility registry", lambda: self._owned(a11y_bus, "org.a11y.atspi.Registry"), 20)
 
         # libatspi connects at import, to the bus named in this process's
         # environment.
@@ -237,10 +249,14 @@ class GameSession(contextlib.AbstractContextManager):
 
     def _launcher_ready(self):
         check(self._launcher.poll() is None, "at-spi-bus-launcher ended")
+        return self._owned(self.env["DBUS_SESSION_BUS_ADDRESS"], "org.a11y.Bus")
+
+    def _owned(self, bus, name):
+        """Whether `name` has an owner on the D-Bus bus at address `bus`."""
         asked = subprocess.run(
-            ["dbus-send", f"--bus={self.env['DBUS_SESSION_BUS_ADDRESS']}", "--print-reply",
-             "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-             "string:org.a11y.Bus"], capture_output=True, text=True, env=self.env, timeout=10)
+            ["dbus-send", f"--bus={bus}", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+             "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
+            capture_output=True, text=True, env=self.env, timeout=10)
         return "boolean true" in asked.stdout
 
     def _start_xvfb(self):
@@ -609,6 +625,7 @@ class GameSession(contextlib.AbstractContextManager):
 
     def __exit__(self, *exc):
         _stop(self.game)
+        _stop(self._registry)
         _stop(self._launcher)
         _stop(self._bus)
         _stop(self._xvfb)
