@@ -1,76 +1,17 @@
 #include "word_file.h"
 
+#include "regular_file.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillow {
 
 const std::string ScrambleKey = "52719";
 
 namespace {
-
-// Owns a read-only file descriptor of a regular file.
-class ReadOnlyFile {
-public:
-    // Opens `path` unless it is anything but a regular file. O_NONBLOCK keeps
-    // the open from waiting on a FIFO that replaced the file after a stat.
-    explicit ReadOnlyFile(const std::filesystem::path& path)
-    {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return;
-        m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (m_fd < 0)
-            return;
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            close();
-            return;
-        }
-        m_size = st.st_size;
-    }
-    ~ReadOnlyFile() { close(); }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
-    off_t size() const { return m_size; }
-
-    // Reads until `buffer` is full or the file ends. Returns the bytes
-    // read, or -1 on a read error.
-    ssize_t readFully(char* buffer, std::size_t length)
-    {
-        std::size_t done = 0;
-        while (done < length) {
-            const ssize_t n = ::read(m_fd, buffer + done, length - done);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return -1;
-            }
-            if (n == 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        return static_cast<ssize_t>(done);
-    }
-
-    void close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-    off_t m_size = 0;
-};
 
 // Records are read in blocks of this many, so even the longest usable file
 // (32,767 records) costs two reads.
@@ -146,7 +87,7 @@ void WordFiles::CheckCategoryFile(const std::string& fileName, bool& result) con
     result = false;
     if (fileName.empty())
         return;
-    ReadOnlyFile file(WordFilePath(m_programFolder, fileName));
+    RegularFile file(WordFilePath(m_programFolder, fileName));
     if (!file.isOpen())
         return;
     char bytes[kRecordLength];
@@ -160,11 +101,11 @@ void WordFiles::FindMaxWords(std::int32_t& MAXWORDS) const
     MAXWORDS = 0;
     if (m_categories.CategoryFileName.empty())
         return;
-    ReadOnlyFile file(WordFilePath(m_programFolder, m_categories.CategoryFileName));
+    RegularFile file(WordFilePath(m_programFolder, m_categories.CategoryFileName));
     if (!file.isOpen())
         return;
-    const off_t records = file.size() / static_cast<off_t>(kRecordLength);
-    MAXWORDS = static_cast<std::int32_t>(std::min<off_t>(records, INT32_MAX));
+    const std::uint64_t records = file.size() / kRecordLength;
+    MAXWORDS = static_cast<std::int32_t>(std::min<std::uint64_t>(records, INT32_MAX));
 }
 
 void WordFiles::GetWordsFromFile(std::int16_t gNum, std::string& gWord) const
@@ -173,7 +114,7 @@ void WordFiles::GetWordsFromFile(std::int16_t gNum, std::string& gWord) const
         failFetch();
         return;
     }
-    ReadOnlyFile file(WordFilePath(m_programFolder, m_categories.CategoryFileName));
+    RegularFile file(WordFilePath(m_programFolder, m_categories.CategoryFileName));
     // No record can carry a number of 0 or below, so no such word exists.
     if (!file.isOpen() || gNum <= 0) {
         file.close();
@@ -182,7 +123,7 @@ void WordFiles::GetWordsFromFile(std::int16_t gNum, std::string& gWord) const
     }
 
     // No larger than the file needs, so a short file costs a small buffer.
-    const auto fileRecords = static_cast<std::size_t>(file.size()) / kRecordLength + 1;
+    const auto fileRecords = static_cast<std::size_t>(file.size() / kRecordLength) + 1;
     // Left uninitialised: every byte looked at was read first.
     const std::size_t blockSize = kRecordLength * std::min(kRecordsPerBlock, fileRecords);
     const std::unique_ptr<char[]> block(new char[blockSize]);

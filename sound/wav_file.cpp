@@ -1,13 +1,11 @@
 #include "wav_file.h"
 
+#include "core/regular_file.h"
+
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillow {
 
@@ -16,58 +14,6 @@ namespace {
 constexpr int kMaxChunksBeforeData = 256;
 constexpr std::uint32_t kMinFrameRate = 1000;
 constexpr std::uint32_t kMaxFrameRate = 384000;
-
-// A read-only descriptor of a regular file, closed when the object goes.
-class RegularFile {
-public:
-    // Opens `path` unless it is anything but a regular file. O_NONBLOCK keeps
-    // the open from waiting on a FIFO that replaced the file after the stat.
-    explicit RegularFile(const std::filesystem::path& path)
-    {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return;
-        m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (m_fd < 0)
-            return;
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
-            ::close(m_fd);
-            m_fd = -1;
-            return;
-        }
-        m_size = static_cast<std::uint64_t>(st.st_size);
-    }
-    ~RegularFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    RegularFile(const RegularFile&) = delete;
-    RegularFile& operator=(const RegularFile&) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
-    std::uint64_t size() const { return m_size; }
-
-    // Fills `buffer` from `offset`; false when the file ends first or a read
-    // fails. Callers ask only for bytes within size().
-    bool readAt(std::uint64_t offset, unsigned char* buffer, std::size_t length) const
-    {
-        std::size_t done = 0;
-        while (done < length) {
-            const ssize_t n = ::pread(m_fd, buffer + done, length - done, static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-
-private:
-    int m_fd = -1;
-    std::uint64_t m_size = 0;
-};
 
 std::uint16_t le16(const unsigned char* p)
 {

@@ -1,5 +1,7 @@
 #include "file_io.h"
 
+#include "core/regular_file.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,59 +39,15 @@ mode_t currentUmask()
 
 }  // namespace
 
-void FileDescriptor::reset(int fd)
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = fd;
-}
-
-std::optional<std::string> OpenRegularFile(const std::filesystem::path& path, FileDescriptor& file)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return errnoText();
-    if (S_ISDIR(st.st_mode))
-        return "is a folder";
-    if (!S_ISREG(st.st_mode))
-        return "is not a regular file";
-    // O_NONBLOCK: never wait on a FIFO that replaced the file after the stat.
-    file.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0)
-        return errnoText();
-    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        file.reset();
-        return "is not a regular file";
-    }
-    return std::nullopt;
-}
-
-ssize_t ReadFully(int fd, char* buffer, std::size_t length)
-{
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::read(fd, buffer + done, length - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
-}
-
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& content)
 {
-    FileDescriptor file;
-    if (auto error = OpenRegularFile(path, file))
-        return error;
+    RegularFile file(path);
+    if (!file.isOpen())
+        return file.error();
     content.clear();
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ReadFully(file.get(), buffer, sizeof buffer);
+        const ssize_t got = file.readFully(buffer, sizeof buffer);
         if (got < 0)
             return errnoText();
         content.append(buffer, static_cast<std::size_t>(got));

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "file_io.h"
+#include "core/regular_file.h"
 #include "word_list.h"
 
 namespace quillow {
@@ -21,13 +21,13 @@ std::optional<std::string> ScanWordFile(const std::filesystem::path& path,
                                         WordFileScan& scan)
 {
     scan = {};
-    FileDescriptor file;
-    if (auto error = OpenRegularFile(path, file))
-        return error;
+    RegularFile file(path);
+    if (!file.isOpen())
+        return file.error();
 
     std::vector<char> block(kRecordLength * kRecordsPerBlock);
     for (;;) {
-        const ssize_t got = ReadFully(file.get(), block.data(), block.size());
+        const ssize_t got = file.readFully(block.data(), block.size());
         if (got < 0)
             return std::strerror(errno);
         const auto bytes = static_cast<std::size_t>(got);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include <sys/types.h>
+
+namespace quillow {
+
+// A file opened read-only, and only when it is a regular file (symbolic
+// links followed). A folder, FIFO, socket or device is never opened, and a
+// FIFO that replaced the file after the check is not waited on. The file is
+// closed when the object goes.
+class RegularFile {
+public:
+    explicit RegularFile(const std::filesystem::path& path);
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+
+    // Why the file is not open: "is a folder", "is not a regular file" or
+    // the system's message; empty when it is open.
+    const std::string& error() const { return m_error; }
+
+    // The length in bytes when it was opened.
+    std::uint64_t size() const { return m_size; }
+
+    // Reads on from the current position until `buffer` is full or the file
+    // ends. Returns the bytes read, or -1 on a read error.
+    ssize_t readFully(char* buffer, std::size_t length);
+
+    // Fills `buffer` from `offset`; false when the file ends first or a read
+    // fails.
+    bool readAt(std::uint64_t offset, void* buffer, std::size_t length) const;
+
+    void close();
+
+private:
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+    std::string m_error;
+};
+
+}  // namespace quillow
