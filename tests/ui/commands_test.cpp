@@ -236,6 +236,16 @@ TEST_F(Commands, TheCloseBoxAsksNothingAndKeepsTheSettingsFileButWritesTheGeomet
     EXPECT_EQ(store.value("MainWidth").toString(), QString::number(w().frameGeometry().width() * 15));
 }
 
+TEST_F(Commands, ClosingWhileMinimisedWritesNoGeometry)
+{
+    w().showMinimized();
+    ASSERT_TRUE(w().isMinimized());
+    QSettings("Quillow", "Quillow").clear();
+    w().close();
+    QSettings store("Quillow", "Quillow");
+    EXPECT_TRUE(store.allKeys().isEmpty());
+}
+
 TEST_F(Commands, SoundsFollowTheSettingAndAFailedStartSwitchesThemOff)
 {
     h.press("Q");
