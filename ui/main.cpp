@@ -2,7 +2,7 @@
 
 #include "core/random_source.h"
 #include "settings/config_folder.h"
-#include "sound/qt_wav_player.h"
+#include "sound/deferred_wav_player.h"
 #include "ui/frm_main.h"
 #include "ui/qt_notices.h"
 
@@ -16,9 +16,11 @@ int main(int argc, char** argv)
 
     quillow::QtNotices notices;
     quillow::ClockRandomSource random;
-    quillow::QtWavPlayer player;
     // The program folder is the folder of the executable, links resolved.
     const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
+    // Sound comes from a module beside the program, loaded once the window
+    // is up; without it the game plays silently and switches sound off.
+    quillow::DeferredWavPlayer player(programFolder / "quillow-audio.so");
 
     quillow::frmMain window({notices, random, player, programFolder, quillow::ConfigFolder()});
     notices.setParent(&window);

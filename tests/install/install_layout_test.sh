@@ -23,9 +23,10 @@ prefix=$tmp/prefix
 "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" \
   || { cat "$tmp/install.log"; echo "FAIL: cmake --install"; exit 1; }
 
-# The program folder holds exactly the executable, the word files and sounds.
+# The program folder holds exactly the executable, its sound module, the
+# word files and the sounds.
 program=$prefix/lib/quillow
-expected=(quillow
+expected=(quillow quillow-audio.so
           animals.dat food.dat holidays.dat home.dat leisure.dat seasons.dat sports.dat weather.dat misc.dat
           Nwin2.WAV Ywin1.WAV Ywin2.WAV End.WAV)
 actual=$(cd "$program" && ls -A | sort)

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "core/random_source.h"
+#include "sound/deferred_wav_player.h"
 #include "sound/qt_wav_player.h"
 #include "sound/sound_effects.h"
 
@@ -38,7 +40,15 @@ int PlayerDriverMain(int argc, char** argv)
         return 2;
     const std::filesystem::path folder = argv[2];
 
-    QtWavPlayer player;
+    // With QUILLOW_AUDIO_MODULE set the player comes from that module, as
+    // in the game; otherwise it is linked in.
+    const QString module = qEnvironmentVariable("QUILLOW_AUDIO_MODULE");
+    std::unique_ptr<WavPlayer> owned;
+    if (module.isEmpty())
+        owned = std::make_unique<QtWavPlayer>();
+    else
+        owned = std::make_unique<DeferredWavPlayer>(module.toStdString());
+    WavPlayer& player = *owned;
     ClockRandomSource random;
     SoundEffects effects(player, random, folder);
     effects.setFailureHandler([] { say("failure"); });

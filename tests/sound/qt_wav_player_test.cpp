@@ -85,6 +85,19 @@ TEST_F(QtWavPlayerOnServer, stopCurrentCutsTheSoundShortAndItStartsAgain)
         EXPECT_LE(heard.end - heard.begin, 600) << Describe(runs);
 }
 
+TEST_F(QtWavPlayerOnServer, theGamesModulePlaysTheEffectsOnTheSink)
+{
+    // The game plays through the module it loads after its window is up.
+    QProcessEnvironment environment = server.clientEnvironment();
+    environment.insert("QUILLOW_AUDIO_MODULE", QUILLOW_AUDIO_MODULE);
+    MonitorRecorder recorder(server);
+    const auto run = RunPlayerDriver(environment, kShippedSounds, {"warmup", "wait", "300", "end", "wait", "1600"});
+    const auto runs = LoudRuns(recorder.stop());
+    EXPECT_EQ(Results(run), (std::vector<std::string>{"end"})) << Describe(run);
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_FALSE(runs.empty()) << Describe(runs);
+}
+
 TEST_F(QtWavPlayerOnServer, shippedSoundsStartColdAndAfterWarmUp)
 {
     const auto run = RunPlayerDriver(server.clientEnvironment(), kShippedSounds,

@@ -1,0 +1,57 @@
+#include "deferred_wav_player.h"
+
+#include <QLibrary>
+#include <QString>
+
+namespace quillow {
+
+namespace {
+
+using CreatePlayer = WavPlayer* (*)();
+
+}  // namespace
+
+DeferredWavPlayer::DeferredWavPlayer(std::filesystem::path module) : m_module(std::move(module)) {}
+
+DeferredWavPlayer::~DeferredWavPlayer()
+{
+    // The player's code lives in the module, which stays loaded until the
+    // process ends, so the player can always be destroyed here.
+    m_player.reset();
+}
+
+WavPlayer* DeferredWavPlayer::player()
+{
+    if (m_tried)
+        return m_player.get();
+    m_tried = true;
+    m_library = std::make_unique<QLibrary>(QString::fromStdString(m_module.string()));
+    const auto create = reinterpret_cast<CreatePlayer>(m_library->resolve("quillow_create_wav_player"));
+    if (!create)
+        return nullptr;
+    m_player.reset(create());
+    if (m_player)
+        m_player->setLateErrorHandler([this] { reportLateError(); });
+    return m_player.get();
+}
+
+void DeferredWavPlayer::StopCurrent()
+{
+    // Nothing can be playing before the module is loaded.
+    if (m_player)
+        m_player->StopCurrent();
+}
+
+bool DeferredWavPlayer::Start(const std::filesystem::path& wav)
+{
+    WavPlayer* real = player();
+    return real && real->Start(wav);
+}
+
+void DeferredWavPlayer::Preload(const std::filesystem::path& wav)
+{
+    if (WavPlayer* real = player())
+        real->Preload(wav);
+}
+
+}  // namespace quillow
