@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -44,5 +45,26 @@ private:
     QProcess m_server;
     QString m_display;
 };
+
+// Runs this test executable again on `display` at QT_SCALE_FACTOR `scale`
+// with `variable` set to `dir`, which makes the named test take its
+// pictures there instead of starting a server. Returns the child's exit
+// code, or -1 when it did not finish in time; `output` gets what it printed.
+inline int RerunOnDisplay(const QString& display, int scale, const char* variable, const QString& dir,
+                          const QString& testName, QString& output)
+{
+    QProcess shooter;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("QT_SCALE_FACTOR", QString::number(scale));
+    env.insert(variable, dir);
+    shooter.setProcessEnvironment(env);
+    shooter.setProcessChannelMode(QProcess::MergedChannels);
+    shooter.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + testName});
+    const bool finished = shooter.waitForFinished(60000);
+    output = QString::fromLocal8Bit(shooter.readAll());
+    return finished ? shooter.exitCode() : -1;
+}
 
 }  // namespace quillow::testing

@@ -86,18 +86,12 @@ TEST(HelpScreenshots, savesBothWindowsAtScaleOneAndTwoOnOwnXvfb)
     ASSERT_TRUE(QDir().mkpath(dir));
 
     for (int scale : {1, 2}) {
-        QProcess shooter;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", server.display());
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("QT_SCALE_FACTOR", QString::number(scale));
-        env.insert(kShotDirVariable, dir);
-        shooter.setProcessEnvironment(env);
-        shooter.setProcessChannelMode(QProcess::MergedChannels);
-        shooter.start(QCoreApplication::applicationFilePath(),
-                      {"--gtest_filter=HelpScreenshots.savesBothWindowsAtScaleOneAndTwoOnOwnXvfb"});
-        ASSERT_TRUE(shooter.waitForFinished(60000)) << "scale " << scale;
-        EXPECT_EQ(shooter.exitCode(), 0) << shooter.readAll().toStdString();
+        QString output;
+        ASSERT_EQ(testing::RerunOnDisplay(server.display(), scale, kShotDirVariable, dir,
+                                          "HelpScreenshots.savesBothWindowsAtScaleOneAndTwoOnOwnXvfb", output),
+                  0)
+            << "scale " << scale << "\n"
+            << output.toStdString();
 
         const QString suffix = QString("@%1x").arg(scale);
         // With no window manager on the server there is no frame, so the

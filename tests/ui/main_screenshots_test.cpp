@@ -55,18 +55,12 @@ TEST(MainScreenshots, ClientAreaKeepsItsSizeAndDrawingAtEveryScale)
     ASSERT_TRUE(QDir().mkpath(dir));
 
     for (int scale : {1, 2, 3}) {
-        QProcess shooter;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", server.display());
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("QT_SCALE_FACTOR", QString::number(scale));
-        env.insert(kShotDirVariable, dir);
-        shooter.setProcessEnvironment(env);
-        shooter.setProcessChannelMode(QProcess::MergedChannels);
-        shooter.start(QCoreApplication::applicationFilePath(),
-                      {"--gtest_filter=MainScreenshots.ClientAreaKeepsItsSizeAndDrawingAtEveryScale"});
-        ASSERT_TRUE(shooter.waitForFinished(60000)) << "scale " << scale;
-        EXPECT_EQ(shooter.exitCode(), 0) << shooter.readAll().toStdString();
+        QString output;
+        ASSERT_EQ(testing::RerunOnDisplay(server.display(), scale, kShotDirVariable, dir,
+                                          "MainScreenshots.ClientAreaKeepsItsSizeAndDrawingAtEveryScale", output),
+                  0)
+            << "scale " << scale << "\n"
+            << output.toStdString();
 
         const QImage client = load(dir + QString("/client@%1x.png").arg(scale));
         ASSERT_EQ(client.size(), QSize(px(8628), px(5736)) * scale) << "scale " << scale;
