@@ -1,6 +1,5 @@
 #include "frm_main.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -118,15 +117,15 @@ QAction* frmMain::addMenuItem(QMenu* menu, const char* name, const QString& capt
     return action;
 }
 
-void frmMain::connectCheckable(QAction* action, void (frmMain::*handler)())
+void frmMain::connectCheckable(QAction* action, std::function<void()> handler)
 {
     action->setCheckable(true);
     // Qt flips the check mark of a checkable item when it is clicked; the
     // handlers decide the check marks themselves, so the flip is undone
     // before the handler runs.
-    connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
+    connect(action, &QAction::triggered, this, [action, handler = std::move(handler)](bool checked) {
         action->setChecked(!checked);
-        (this->*handler)();
+        handler();
     });
 }
 
@@ -150,30 +149,26 @@ void frmMain::buildMenus()
     select->setObjectName("mnuSelectGame");
     for (const CategoryRow& row : kCategoryTable) {
         QAction* item = addMenuItem(select, row.menuItem, QString::fromLatin1(row.menuCaption));
-        item->setCheckable(true);
         const CategoryId id = row.id;
-        connect(item, &QAction::triggered, this, [this, item, id](bool checked) {
-            item->setChecked(!checked);
-            CategoryMenu_Click(id);
-        });
+        connectCheckable(item, [this, id] { CategoryMenu_Click(id); });
         mnuCategory[static_cast<std::size_t>(id - 1)] = item;
     }
     options->addSeparator()->setObjectName("mnuEditBar1");
     QMenu* level = options->addMenu("&Level");
     level->setObjectName("mnuLevel");
     mnuBeginner = addMenuItem(level, "mnuBeginner", "&Beginner");
-    connectCheckable(mnuBeginner, &frmMain::mnuBeginner_Click);
+    connectCheckable(mnuBeginner, [this] { mnuBeginner_Click(); });
     mnuAdvanced = addMenuItem(level, "mnuAdvanced", "&Advanced");
-    connectCheckable(mnuAdvanced, &frmMain::mnuAdvanced_Click);
+    connectCheckable(mnuAdvanced, [this] { mnuAdvanced_Click(); });
     mnuAdvanced->setChecked(true);
     options->addSeparator()->setObjectName("mnuEditBar2");
     QMenu* sound = options->addMenu("Sound");
     sound->setObjectName("mnuSound");
     mnuSoundOn = addMenuItem(sound, "mnuSoundOn", "On");
-    connectCheckable(mnuSoundOn, &frmMain::mnuSoundOn_Click);
+    connectCheckable(mnuSoundOn, [this] { mnuSoundOn_Click(); });
     mnuSoundOn->setChecked(true);
     mnuSoundOff = addMenuItem(sound, "mnuSoundOff", "Off");
-    connectCheckable(mnuSoundOff, &frmMain::mnuSoundOff_Click);
+    connectCheckable(mnuSoundOff, [this] { mnuSoundOff_Click(); });
 
     QMenu* help = bar->addMenu("&Help");
     help->setObjectName("mnuHelp");
@@ -345,10 +340,9 @@ void frmMain::Form_Unload()
         if (window != this && window->isVisible())
             window->close();
     }
-    if (!isMinimized()) {
-        const QRect frame = frameGeometry();
-        WriteWindowGeometry(false, twips(frame.left()), twips(frame.top()), twips(frame.width()), twips(frame.height()));
-    }
+    const QRect frame = frameGeometry();
+    WriteWindowGeometry(isMinimized(), twips(frame.left()), twips(frame.top()), twips(frame.width()),
+                        twips(frame.height()));
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

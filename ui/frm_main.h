@@ -3,14 +3,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
-#include <QToolButton>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "core/categories.h"
@@ -119,8 +118,9 @@ private:
     void buildToolBar();
     void buildBoard();
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption);
-    void connectCheckable(QAction* action, void (frmMain::*handler)());
+    void connectCheckable(QAction* action, std::function<void()> handler);
     void setLevel(bool advanced);
+    bool askStartNewGame();
     void soundFailed();
     void updatePlacesDescription();
     ShapeWidget* figurePart(int index) const { return m_figure[static_cast<std::size_t>(index)]; }

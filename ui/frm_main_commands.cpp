@@ -6,14 +6,11 @@
 
 namespace quillow {
 
-namespace {
-
-bool answeredYes(int answer)
+bool frmMain::askStartNewGame()
 {
-    return answer == IDYES;
+    return m_services.notices.MsgBox("Start New Game?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, "Quillow!") ==
+           IDYES;
 }
-
-}  // namespace
 
 void frmMain::InitNewGame()
 {
@@ -39,8 +36,7 @@ void frmMain::cmdNewGame_Click()
         m_services.notices.MsgBox("Please select new category!", MB_OK);
         return;
     }
-    if (!m_game.GameOver &&
-        !answeredYes(m_services.notices.MsgBox("Start New Game?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, "Quillow!"))) {
+    if (!m_game.GameOver && !askStartNewGame()) {
         PendingCategory = CurrentCategory;
         SetCategoryMenuItems(PendingCategory);
         return;
@@ -123,8 +119,7 @@ void frmMain::setLevel(bool advanced)
 {
     if (m_game.AdvancedLevel == advanced)
         return;
-    if (!m_game.GameOver &&
-        !answeredYes(m_services.notices.MsgBox("Start New Game?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, "Quillow!")))
+    if (!m_game.GameOver && !askStartNewGame())
         return;
     m_statusBar->setPanelText(1, advanced ? "Advanced" : "Beginner");
     m_game.AdvancedLevel = advanced;
@@ -145,7 +140,7 @@ void frmMain::mnuAdvanced_Click()
 
 void frmMain::cmdExit_Click()
 {
-    if (!answeredYes(m_services.notices.MsgBox("Quit Game?", MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2, "Quillow!")))
+    if (m_services.notices.MsgBox("Quit Game?", MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2, "Quillow!") != IDYES)
         return;
     SaveSettings(*m_ini, CurrentCategory, SoundSetting);
     close();
