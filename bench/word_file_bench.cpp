@@ -46,7 +46,8 @@ public:
             const auto record = EncodeRecord(static_cast<std::int16_t>(k), "WORD" + std::to_string(k));
             bytes.append(record.begin(), record.end());
         }
-        std::ofstream(m_path / "animals.dat", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(m_path / "animals.dat", std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         m_size = bytes.size();
     }
     ~BenchFolder()

@@ -60,8 +60,7 @@ bool Categories::RefuseIfBad(CategoryId id)
     if (!isBad(id))
         return false;
     m_notices.Beep();
-    m_notices.MsgBox("File is missing or corrupted!", MB_OK | MB_ICONSTOP,
-                     FindCategoryRow(id)->refusalTitle);
+    m_notices.MsgBox("File is missing or corrupted!", MB_OK | MB_ICONSTOP, FindCategoryRow(id)->refusalTitle);
     return true;
 }
 

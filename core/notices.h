@@ -30,8 +30,7 @@ public:
     // Shows a modal box with `text`, the buttons and icon of `style`, and
     // `title` as caption (the application title when there is none).
     // Returns the button pressed: IDYES only when Yes was pressed.
-    virtual int MsgBox(const std::string& text, int style,
-                       const std::optional<std::string>& title = std::nullopt) = 0;
+    virtual int MsgBox(const std::string& text, int style, const std::optional<std::string>& title = std::nullopt) = 0;
 
     // Sounds the system's default beep and returns at once.
     virtual void Beep() = 0;

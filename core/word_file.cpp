@@ -6,7 +6,6 @@
 #include <climits>
 #include <memory>
 
-
 namespace quillow {
 
 const std::string ScrambleKey = "52719";
@@ -62,8 +61,7 @@ std::string ExtractWord(const WordRecord& record)
 {
     std::string text(record.WordText.begin(), record.WordText.end());
     ScrambleText(text, ScrambleKey);
-    const auto end = std::find_if(text.begin(), text.end(),
-                                  [](char c) { return static_cast<unsigned char>(c) < 32; });
+    const auto end = std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
     return std::string(text.begin(), end);
 }
 

@@ -16,8 +16,7 @@ QString GeometryText(double twips);
 // "MainHeight", in that order, as GeometryText under group "Settings" of
 // `store`, and flushes the store. Writes nothing when minimised. Values are
 // in twips; nothing in the program reads them back.
-void WriteWindowGeometry(QSettings& store, bool minimised, double left, double top, double width,
-                         double height);
+void WriteWindowGeometry(QSettings& store, bool minimised, double left, double top, double width, double height);
 
 // The same on the per-user settings store of organisation and application
 // "Quillow".

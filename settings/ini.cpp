@@ -11,7 +11,10 @@ Ini::Ini(std::filesystem::path configFolder, Notices& notices)
 {
 }
 
-void Ini::SetIniFileName() { IniFileName = "quillow.ini"; }
+void Ini::SetIniFileName()
+{
+    IniFileName = "quillow.ini";
+}
 
 void Ini::ReadIniValue(std::string& value)
 {
@@ -34,6 +37,9 @@ void Ini::WriteIniValue(const std::string& value)
         m_notices.Beep();
 }
 
-std::filesystem::path Ini::filePath() const { return m_configFolder / IniFileName; }
+std::filesystem::path Ini::filePath() const
+{
+    return m_configFolder / IniFileName;
+}
 
 }  // namespace quillow

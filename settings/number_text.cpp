@@ -33,7 +33,10 @@ private:
     std::size_t m_pos = 0;
 };
 
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int digitValue(int c, int base)
 {
@@ -146,8 +149,8 @@ double NumberValue(std::string_view text)
         const auto capped = [](std::size_t count) {
             return static_cast<long>(std::min<std::size_t>(count, 1'000'000));
         };
-        const long magnitude = integerDigits > 0 ? capped(integerDigits) + exponent
-                                                 : exponent - capped(leadingFractionZeros);
+        const long magnitude =
+            integerDigits > 0 ? capped(integerDigits) + exponent : exponent - capped(leadingFractionZeros);
         value = magnitude > 0 ? kInfinity : 0.0;
     } else if (error != std::errc()) {
         value = 0;
@@ -168,7 +171,10 @@ std::int16_t ToInteger16(double value)
     return static_cast<std::int16_t>(nearest);
 }
 
-std::int16_t ParseNumberText(std::string_view text) { return ToInteger16(NumberValue(text)); }
+std::int16_t ParseNumberText(std::string_view text)
+{
+    return ToInteger16(NumberValue(text));
+}
 
 std::string NumberText(std::int16_t value)
 {

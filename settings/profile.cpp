@@ -17,7 +17,10 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trimBlanks(std::string_view text)
 {
@@ -28,13 +31,15 @@ std::string_view trimBlanks(std::string_view text)
     return text;
 }
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameName(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(x) == asciiLower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 // One line of a profile text, as offsets into it.
@@ -127,8 +132,8 @@ Location locate(std::string_view content, const std::vector<Line>& lines, std::s
 
 bool isValidName(std::string_view name)
 {
-    return !name.empty() && trimBlanks(name) == name
-           && name.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
+    return !name.empty() && trimBlanks(name) == name &&
+           name.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
 }
 
 // The whole content of the regular file open as `fd`; nothing on a read error.
@@ -184,8 +189,8 @@ int createTemporary(const std::filesystem::path& target, std::filesystem::path& 
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-        const std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-"
-                                 + std::to_string(counter++) + "-" + std::to_string(tick % 1000000);
+        const std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(counter++) + "-" + std::to_string(tick % 1000000);
         temporary = target.parent_path() / name;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)

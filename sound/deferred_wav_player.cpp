@@ -11,7 +11,9 @@ using CreatePlayer = WavPlayer* (*)();
 
 }  // namespace
 
-DeferredWavPlayer::DeferredWavPlayer(std::filesystem::path module) : m_module(std::move(module)) {}
+DeferredWavPlayer::DeferredWavPlayer(std::filesystem::path module) : m_module(std::move(module))
+{
+}
 
 DeferredWavPlayer::~DeferredWavPlayer()
 {

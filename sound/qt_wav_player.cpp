@@ -71,14 +71,12 @@ bool QtWavPlayer::Start(const std::filesystem::path& wav)
     m_starting = false;
 
     switch (effect.sound.status()) {
-    case QSoundEffect::Error:
-        return false;
+    case QSoundEffect::Error: return false;
     case QSoundEffect::Ready:
         // A loaded sound starts its output stream inside play(); when the
         // sound service has gone away the stream fails there and then.
         return effect.sound.isPlaying();
-    default:
-        return true;
+    default: return true;
     }
 }
 

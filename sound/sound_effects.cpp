@@ -15,9 +15,7 @@ constexpr std::string_view kWinSound2 = "Ywin2.WAV";
 }  // namespace
 
 SoundEffects::SoundEffects(WavPlayer& player, RandomSource& random, std::filesystem::path programFolder)
-    : m_player(player)
-    , m_random(random)
-    , m_programFolder(std::move(programFolder))
+    : m_player(player), m_random(random), m_programFolder(std::move(programFolder))
 {
     m_player.setLateErrorHandler([this] { onFailure(); });
 }
@@ -52,7 +50,7 @@ void SoundEffects::PlayWinSound()
 
 void SoundEffects::warmUp()
 {
-    for (const auto file : std::array {kLostSound, kWinSound1, kWinSound2, kEndSound})
+    for (const auto file : std::array{kLostSound, kWinSound1, kWinSound2, kEndSound})
         m_player.Preload(m_programFolder / file);
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-
 namespace quillow {
 
 namespace {
@@ -22,8 +21,8 @@ std::uint16_t le16(const unsigned char* p)
 
 std::uint32_t le32(const unsigned char* p)
 {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
-        | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 bool hasId(const unsigned char* p, const char (&id)[5])
@@ -60,7 +59,7 @@ bool IsPlayableWav(const std::filesystem::path& wav)
         return false;
     const std::uint64_t size = file.size();
 
-    std::array<unsigned char, 12> riff {};
+    std::array<unsigned char, 12> riff{};
     if (size < riff.size() || !file.readAt(0, riff.data(), riff.size()))
         return false;
     if (!hasId(riff.data(), "RIFF") || !hasId(riff.data() + 8, "WAVE"))
@@ -71,7 +70,7 @@ bool IsPlayableWav(const std::filesystem::path& wav)
     std::uint64_t offset = riff.size();
     std::uint32_t frame = 0;
     for (int chunk = 0; chunk <= kMaxChunksBeforeData && size - offset >= 8; ++chunk) {
-        std::array<unsigned char, 8> header {};
+        std::array<unsigned char, 8> header{};
         if (!file.readAt(offset, header.data(), header.size()))
             return false;
         const std::uint64_t body = offset + header.size();
@@ -87,7 +86,7 @@ bool IsPlayableWav(const std::filesystem::path& wav)
         if (length % 2 != 0)
             return false;
         if (hasId(header.data(), "fmt ")) {
-            std::array<unsigned char, 16> format {};
+            std::array<unsigned char, 16> format{};
             if (length < format.size() || !file.readAt(body, format.data(), format.size()))
                 return false;
             frame = frameBytes(format.data());

@@ -14,7 +14,10 @@ namespace quillow {
 
 namespace {
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText()
+{
+    return std::strerror(errno);
+}
 
 bool writeAll(int fd, std::string_view bytes)
 {

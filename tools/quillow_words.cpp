@@ -122,8 +122,8 @@ const Command kCommands[] = {
 
 int usageError(const std::string& message, std::string_view command = {})
 {
-    std::cerr << "quillow-words: " << message << "\nTry 'quillow-words" << (command.empty() ? "" : " ")
-              << command << " --help'.\n";
+    std::cerr << "quillow-words: " << message << "\nTry 'quillow-words" << (command.empty() ? "" : " ") << command
+              << " --help'.\n";
     return kExitUsage;
 }
 
@@ -151,9 +151,9 @@ int run(const std::vector<std::string>& argv)
                 return usageError("unknown option '" + arg + "'", command.name);
         }
         if (args.size() != command.arguments)
-            return usageError(std::string(command.name) + " takes " + std::to_string(command.arguments)
-                                  + (command.arguments == 1 ? " file" : " files") + ", got "
-                                  + std::to_string(args.size()),
+            return usageError(std::string(command.name) + " takes " + std::to_string(command.arguments) +
+                                  (command.arguments == 1 ? " file" : " files") + ", got " +
+                                  std::to_string(args.size()),
                               command.name);
         return command.run(args);
     }

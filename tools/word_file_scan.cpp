@@ -59,14 +59,14 @@ std::optional<std::string> RecordFault(std::uint64_t k, const WordRecord& record
     if (word.empty()) {
         std::string text(record.WordText.begin(), record.WordText.end());
         ScrambleText(text, ScrambleKey);
-        return "the word is empty: its first character unscrambles to code "
-            + std::to_string(static_cast<unsigned char>(text[0])) + ", a control character";
+        return "the word is empty: its first character unscrambles to code " +
+               std::to_string(static_cast<unsigned char>(text[0])) + ", a control character";
     }
     for (std::size_t i = 0; i < word.size(); ++i) {
         const auto c = static_cast<unsigned char>(word[i]);
         if (IsControl1252(c))
-            return "character " + std::to_string(i + 1) + " unscrambles to code " + std::to_string(c)
-                + ", a control character";
+            return "character " + std::to_string(i + 1) + " unscrambles to code " + std::to_string(c) +
+                   ", a control character";
     }
     return std::nullopt;
 }
@@ -88,8 +88,8 @@ WordFileCheck CheckWordFile(const std::filesystem::path& path)
     const std::uint64_t end = scan.records * kRecordLength;
     if (scan.fragment != 0)
         check.fault = WordFileFault{scan.records + 1, end,
-                                    "trailing fragment of " + std::to_string(scan.fragment)
-                                        + (scan.fragment == 1 ? " byte" : " bytes") + ": records are 17 bytes long"};
+                                    "trailing fragment of " + std::to_string(scan.fragment) +
+                                        (scan.fragment == 1 ? " byte" : " bytes") + ": records are 17 bytes long"};
     else if (scan.records == 0)
         check.fault = WordFileFault{1, 0, "no record: the file is empty"};
     else

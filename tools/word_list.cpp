@@ -39,12 +39,12 @@ std::optional<std::string> wordFault(const std::string& word, std::string_view u
     for (std::size_t i = 0; i < word.size(); ++i) {
         const auto c = static_cast<unsigned char>(word[i]);
         if (IsControl1252(c))
-            return "character " + std::to_string(i + 1) + " is a control character ("
-                + codePointText(CodePointOf1252(c)) + ")";
+            return "character " + std::to_string(i + 1) + " is a control character (" +
+                   codePointText(CodePointOf1252(c)) + ")";
     }
     if (word.size() > kWordTextLength)
-        return "\"" + std::string(utf8) + "\" has " + std::to_string(word.size())
-            + " characters; a word has at most 15";
+        return "\"" + std::string(utf8) + "\" has " + std::to_string(word.size()) +
+               " characters; a word has at most 15";
     return std::nullopt;
 }
 
@@ -83,14 +83,14 @@ WordList ParseWordList(std::string_view text)
         std::size_t badIndex = 0;
         const std::optional<std::string> word = Encode1252FromUtf8(line, &badIndex);
         if (!word)
-            return fail("character " + std::to_string(badIndex + 1)
-                        + " is not in the Windows-1252 code page, or the line is not valid UTF-8");
+            return fail("character " + std::to_string(badIndex + 1) +
+                        " is not in the Windows-1252 code page, or the line is not valid UTF-8");
         if (auto fault = wordFault(*word, line))
             return fail(*fault);
         const auto [earlier, isNew] = lineOfWord.emplace(upperCase1252(*word), lineNumber);
         if (!isNew)
-            return fail("\"" + std::string(line) + "\" repeats the word of line " + std::to_string(earlier->second)
-                        + " (words are compared in upper case)");
+            return fail("\"" + std::string(line) + "\" repeats the word of line " + std::to_string(earlier->second) +
+                        " (words are compared in upper case)");
         if (list.words.size() == static_cast<std::size_t>(kMaxWordNumber))
             return fail("word 32,768: a word file holds at most 32,767 words");
         list.words.push_back(*word);

@@ -52,8 +52,8 @@ public:
         // The frame arrives with the window manager's first configure
         // notice, which reaches the window as a move or resize.
         const QEvent::Type type = event->type();
-        if (watched == &m_window && m_window.isVisible()
-            && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
+        if (watched == &m_window && m_window.isVisible() &&
+            (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
             const FrameExtent now = frameExtent(m_window);
             if (now != m_last) {
                 m_last = now;

@@ -76,8 +76,8 @@ void PictureBox::paintEvent(QPaintEvent*)
 }
 
 frmAbout::frmAbout(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                         | Qt::WindowCloseButtonHint)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About"));
@@ -111,7 +111,8 @@ frmAbout::frmAbout(QWidget* owner)
     };
     for (int i = 0; i < 6; ++i) {
         const LineShape& shape = lines[i];
-        auto* line = new LineControl(shape.x1, shape.y1, shape.x2, shape.y2, colorFromBgr(shape.bgr), shape.width, this);
+        auto* line =
+            new LineControl(shape.x1, shape.y1, shape.x2, shape.y2, colorFromBgr(shape.bgr), shape.width, this);
         line->setObjectName(QStringLiteral("Line1_%1").arg(i));
     }
 

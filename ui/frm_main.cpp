@@ -40,15 +40,9 @@ struct FigureLine {
 
 // Figure parts 1..9 (the head, part 0, is a circle).
 const FigureLine kFigureLines[] = {
-    {"Body", {2881, 2865}, {2881, 2027}},
-    {"Larm", {2401, 2267}, {2881, 2625}},
-    {"Rarm", {3361, 2267}, {2881, 2625}},
-    {"Lleg", {2401, 3344}, {2881, 2868}},
-    {"Rleg", {3361, 3344}, {2881, 2868}},
-    {"Lhand", {2401, 2267}, {2281, 2267}},
-    {"Rhand", {3481, 2267}, {3361, 2267}},
-    {"Lfoot", {2281, 3349}, {2401, 3349}},
-    {"Rfoot", {3361, 3349}, {3481, 3349}},
+    {"Body", {2881, 2865}, {2881, 2027}},  {"Larm", {2401, 2267}, {2881, 2625}},  {"Rarm", {3361, 2267}, {2881, 2625}},
+    {"Lleg", {2401, 3344}, {2881, 2868}},  {"Rleg", {3361, 3344}, {2881, 2868}},  {"Lhand", {2401, 2267}, {2281, 2267}},
+    {"Rhand", {3481, 2267}, {3361, 2267}}, {"Lfoot", {2281, 3349}, {2401, 3349}}, {"Rfoot", {3361, 3349}, {3481, 3349}},
 };
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect rect, const QFont& font,
@@ -222,13 +216,14 @@ void frmMain::buildBoard()
 
     m_figure[0] = ShapeWidget::circle(c, "Head", QRectF(2400, 1440, 975, 615), 2, windowText);
     for (std::size_t i = 0; i < std::size(kFigureLines); ++i)
-        m_figure[i + 1] = ShapeWidget::line(c, kFigureLines[i].name, kFigureLines[i].from, kFigureLines[i].to, 2, windowText);
+        m_figure[i + 1] =
+            ShapeWidget::line(c, kFigureLines[i].name, kFigureLines[i].from, kFigureLines[i].to, 2, windowText);
 
     Label2 = makeLabel(c, "Label2", "Quillow!", twipsRect(4440, 840, 2790, 735), timesNewRomanFont(28.8), kDarkRed,
                        Qt::AlignLeft | Qt::AlignTop);
     Label2->adjustSize();
-    Label3 = makeLabel(c, "Label3", "Select a letter:", twipsRect(4440, 1800, 1215, 195), msSansSerifFont(7.8),
-                       kBlack, Qt::AlignLeft | Qt::AlignTop);
+    Label3 = makeLabel(c, "Label3", "Select a letter:", twipsRect(4440, 1800, 1215, 195), msSansSerifFont(7.8), kBlack,
+                       Qt::AlignLeft | Qt::AlignTop);
     Label3->adjustSize();
 
     for (int i = 0; i < 26; ++i) {
@@ -267,8 +262,8 @@ void frmMain::buildBoard()
     connect(cmdNewGame, &QPushButton::clicked, this, &frmMain::cmdNewGame_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
 
-    lblStatus = makeLabel(c, "lblStatus", QString(), twipsRect(2040, 3480, 1815, 375), timesNewRomanFont(16.8),
-                          kYellow, Qt::AlignHCenter | Qt::AlignTop);
+    lblStatus = makeLabel(c, "lblStatus", QString(), twipsRect(2040, 3480, 1815, 375), timesNewRomanFont(16.8), kYellow,
+                          Qt::AlignHCenter | Qt::AlignTop);
     lblWordIs = makeLabel(c, "lblWordIs", "The word is:", twipsRect(1560, 4800, 1455, 255), timesNewRomanFont(12),
                           kBlack, Qt::AlignRight | Qt::AlignTop);
 

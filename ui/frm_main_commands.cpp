@@ -74,8 +74,7 @@ void frmMain::cmdletter_Click(int index)
             PlayLostSound();
         break;
     case LetterOutcome::Right:
-    case LetterOutcome::Ignored:
-        break;
+    case LetterOutcome::Ignored: break;
     }
 }
 

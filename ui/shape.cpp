@@ -14,7 +14,8 @@ ShapeWidget::ShapeWidget(QWidget* parent, const QString& name) : QWidget(parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-ShapeWidget* ShapeWidget::line(QWidget* parent, const QString& name, QPointF from, QPointF to, int widthPx, QColor color)
+ShapeWidget* ShapeWidget::line(QWidget* parent, const QString& name, QPointF from, QPointF to, int widthPx,
+                               QColor color)
 {
     auto* shape = new ShapeWidget(parent, name);
     shape->m_from = from;

@@ -96,7 +96,8 @@ void StatusBar::layoutPanels()
     int springs = 0;
     for (std::size_t i = 0; i < kPanels.size(); ++i) {
         if (kPanels[i].sizing == Sizing::Fit) {
-            const double text = twips(m_panels[i]->fontMetrics().horizontalAdvance(m_panels[i]->text()) + kTextPaddingPx);
+            const double text =
+                twips(m_panels[i]->fontMetrics().horizontalAdvance(m_panels[i]->text()) + kTextPaddingPx);
             m_widths[i] = std::max(kPanels[i].minimumTwips, text);
             fixed += m_widths[i];
         } else {

@@ -16,6 +16,9 @@ int px(double twips);
 QRect twipsRect(double left, double top, double width, double height);
 
 // Twips of a logical pixel value.
-inline double twips(double pixels) { return pixels * kTwipsPerPixel; }
+inline double twips(double pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
 
 }  // namespace quillow

@@ -94,8 +94,7 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
 // The _NET_WM_PID of a window, or -1 when it has none.
 long windowPid(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t pidAtom)
 {
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1);
+    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1);
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection, cookie, nullptr), &std::free);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
@@ -184,16 +183,15 @@ int main(int argc, char** argv)
         _exit(127);
     }
 
-    const Clock::time_point deadline = start + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(timeoutSeconds));
+    const Clock::time_point deadline =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
     Clock::time_point mapped{};
     while (mapped == Clock::time_point{}) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             const Clock::time_point now = Clock::now();
             if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-                if (map->event == root && !map->override_redirect &&
-                    windowPid(connection, map->window, pidAtom) == pid)
+                if (map->event == root && !map->override_redirect && windowPid(connection, map->window, pidAtom) == pid)
                     mapped = now;
             }
             std::free(event);
@@ -209,8 +207,7 @@ int main(int argc, char** argv)
         }
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
-            std::fprintf(stderr, "startup_probe: %s ended before mapping a window (status %d)\n", argv[first],
-                         status);
+            std::fprintf(stderr, "startup_probe: %s ended before mapping a window (status %d)\n", argv[first], status);
             return 1;
         }
         if (Clock::now() > deadline) {
@@ -224,8 +221,8 @@ int main(int argc, char** argv)
 
     const Memory atMap = readMemory(pid);
     const CpuTime cpuAtMap = readCpuTime(pid);
-    std::this_thread::sleep_until(mapped + std::chrono::duration_cast<Clock::duration>(
-                                               std::chrono::duration<double>(holdSeconds)));
+    std::this_thread::sleep_until(
+        mapped + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(holdSeconds)));
     const Memory atHold = readMemory(pid);
     endProgram(pid);
     xcb_disconnect(connection);

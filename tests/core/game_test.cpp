@@ -37,7 +37,10 @@ Game started(const std::string& word, bool advanced = true)
     return game;
 }
 
-std::int16_t indexOf(char letter) { return static_cast<std::int16_t>(letter - 'A'); }
+std::int16_t indexOf(char letter)
+{
+    return static_cast<std::int16_t>(letter - 'A');
+}
 
 // Presses the letters of `letters` in turn and returns the last outcome.
 LetterOutcome press(Game& game, const std::string& letters)
@@ -48,7 +51,10 @@ LetterOutcome press(Game& game, const std::string& letters)
     return outcome;
 }
 
-int partsShown(const Game& game) { return static_cast<int>(std::count(game.PartShown.begin(), game.PartShown.end(), true)); }
+int partsShown(const Game& game)
+{
+    return static_cast<int>(std::count(game.PartShown.begin(), game.PartShown.end(), true));
+}
 
 void expectFigureIsPrefix(const Game& game)
 {
@@ -87,13 +93,9 @@ TEST(Game, OnlyCapitalsAToZAreHiddenAtTheStart)
         std::string hidden;  // 'h' hidden, '.' shown, for places 0..14
     };
     const Case cases[] = {
-        {"LLAMA", "hhhhh.........."},
-        {"ICE CREAM", "hhh.hhhhh......"},
-        {"JACK-O-LANTERN", "hhhh.h.hhhhhhh."},
-        {"R2D2", "h.h............"},
-        {"CAF\xC9", "hhh............"},  // the accented capital lies above "Z"
-        {"", "..............."},
-        {"ABCDEFGHIJKLMNO", "hhhhhhhhhhhhhhh"},
+        {"LLAMA", "hhhhh.........."}, {"ICE CREAM", "hhh.hhhhh......"},       {"JACK-O-LANTERN", "hhhh.h.hhhhhhh."},
+        {"R2D2", "h.h............"},  {"CAF\xC9", "hhh............"},  // the accented capital lies above "Z"
+        {"", "..............."},      {"ABCDEFGHIJKLMNO", "hhhhhhhhhhhhhhh"},
     };
     for (const auto& c : cases) {
         const Game game = started(c.word);
@@ -228,8 +230,16 @@ TEST(Game, WordDrawMapsRToOneThroughMaxWords)
     };
     const float justBelowOne = std::nextafter(1.0f, 0.0f);
     const Case cases[] = {
-        {1, 0.0f, 1}, {1, justBelowOne, 1}, {0, 0.5f, 1}, {4, 0.0f, 1}, {4, 0.24999f, 1}, {4, 0.25f, 2},
-        {4, justBelowOne, 4}, {32767, justBelowOne, 32767}, {100000, justBelowOne, 32767}, {100000, 0.5f, 16384},
+        {1, 0.0f, 1},
+        {1, justBelowOne, 1},
+        {0, 0.5f, 1},
+        {4, 0.0f, 1},
+        {4, 0.24999f, 1},
+        {4, 0.25f, 2},
+        {4, justBelowOne, 4},
+        {32767, justBelowOne, 32767},
+        {100000, justBelowOne, 32767},
+        {100000, 0.5f, 16384},
         // An injected value of exactly 1 would give MaxWords + 1.
         {4, 1.0f, 4},
     };

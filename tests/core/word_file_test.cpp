@@ -17,10 +17,7 @@ namespace {
 // A program folder with the Food category looked up.
 class WordFileTest : public ::testing::Test {
 protected:
-    WordFileTest() : categories(notices), files(dir.path(), categories, notices)
-    {
-        categories.FindCategoryFile(2);
-    }
+    WordFileTest() : categories(notices), files(dir.path(), categories, notices) { categories.FindCategoryFile(2); }
 
     void writeFood(const std::vector<Record>& records, const std::string& trailing = {})
     {

@@ -17,7 +17,10 @@
 namespace quillow::fuzzing {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int DigitValue(char c, int base)
 {

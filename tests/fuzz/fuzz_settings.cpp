@@ -290,7 +290,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckSave(original, saved, category, sound);
 
     const Loaded reread = Load(h);
-    Check(!reread.ended && reread.category == category && reread.sound == sound,
-          "the saved values read back as saved");
+    Check(!reread.ended && reread.category == category && reread.sound == sound, "the saved values read back as saved");
     return 0;
 }

@@ -71,8 +71,8 @@ Expected ReferenceFetch(std::string_view bytes, std::int16_t wanted)
             continue;
         std::string word;
         for (std::size_t i = 0; i < kWordTextLength; ++i) {
-            const auto plain = static_cast<unsigned char>(bytes[k * kRecordLength + 2 + i] ^
-                                                          ScrambleKey[i % ScrambleKey.size()]);
+            const auto plain =
+                static_cast<unsigned char>(bytes[k * kRecordLength + 2 + i] ^ ScrambleKey[i % ScrambleKey.size()]);
             if (plain < 32)
                 break;
             word.push_back(static_cast<char>(plain));

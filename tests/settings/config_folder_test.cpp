@@ -50,18 +50,14 @@ TEST(ConfigFolderTest, prefersAbsoluteXdgThenHomeThenPasswordEntry)
         std::optional<std::string> xdg, home;
         std::string expected;
     } cases[] = {
-        {"/x/cfg", "/h", "/x/cfg"},
-        {"relative/cfg", "/h", "/h/.config"},
-        {"", "/h", "/h/.config"},
-        {std::nullopt, "/h", "/h/.config"},
-        {std::nullopt, std::nullopt, passwdConfig},
-        {"", "", passwdConfig},
+        {"/x/cfg", "/h", "/x/cfg"},         {"relative/cfg", "/h", "/h/.config"},       {"", "/h", "/h/.config"},
+        {std::nullopt, "/h", "/h/.config"}, {std::nullopt, std::nullopt, passwdConfig}, {"", "", passwdConfig},
     };
     for (const auto& c : cases) {
         EnvSetting xdg("XDG_CONFIG_HOME", c.xdg);
         EnvSetting home("HOME", c.home);
-        EXPECT_EQ(ConfigFolder(), c.expected) << "XDG_CONFIG_HOME=" << c.xdg.value_or("(unset)")
-                                              << " HOME=" << c.home.value_or("(unset)");
+        EXPECT_EQ(ConfigFolder(), c.expected)
+            << "XDG_CONFIG_HOME=" << c.xdg.value_or("(unset)") << " HOME=" << c.home.value_or("(unset)");
     }
 }
 

@@ -17,7 +17,7 @@ TEST(GeometryTest, textIsShortestFormOfTheSingleValue)
         double twips;
         const char* expected;
     } cases[] = {
-        {1788, "1788"}, {1788.5, "1788.5"}, {-15, "-15"},   {0, "0"},
+        {1788, "1788"}, {1788.5, "1788.5"}, {-15, "-15"},         {0, "0"},
         {-0.0, "0"},    {1788.3, "1788.3"}, {1234567, "1234567"}, {12345678, "1.234568E+07"},
     };
     for (const auto& c : cases)

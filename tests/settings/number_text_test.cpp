@@ -64,7 +64,9 @@ TEST(NumberTextTest, parsesLeadingNumberIntoSixteenBits)
         {"&o177777", -1},
         {"&O200000", 32767},
         {"&O78", 7},
-        {"\0" "5"s, 0},
+        {"\0"
+         "5"s,
+         0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseNumberText(c.text), c.expected) << "text: \"" << c.text.substr(0, 40) << "\"";
@@ -76,8 +78,16 @@ TEST(NumberTextTest, roundsHalvesToEvenAndSaturatesOutOfRange)
         double value;
         std::int16_t expected;
     } cases[] = {
-        {2.5, 2},   {3.5, 4},    {-2.5, -2},  {-3.5, -4}, {0.5, 0},  {-0.5, 0},
-        {2.4999, 2}, {2.5001, 3}, {65536.0, 32767}, {-65537.0, -32768},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.5, 0},
+        {-0.5, 0},
+        {2.4999, 2},
+        {2.5001, 3},
+        {65536.0, 32767},
+        {-65537.0, -32768},
         {std::numeric_limits<double>::infinity(), 32767},
         {-std::numeric_limits<double>::infinity(), -32768},
         {std::nan(""), 32767},

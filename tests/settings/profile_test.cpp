@@ -46,7 +46,7 @@ protected:
 // after writing File= 3. Every line but the one written must survive.
 struct FileCase {
     const char* name;
-    std::optional<std::string> before;  // nullopt: no file
+    std::optional<std::string> before;   // nullopt: no file
     std::optional<std::string> readsAs;  // nullopt: key missing
     std::string after;
 };
@@ -61,8 +61,7 @@ std::vector<FileCase> fileCases()
         {"empty file", "", std::nullopt, "[Category]\nFile= 3\n"},
         {"other sections, keys and comments kept; names in any case; first key replaced",
          "; settings\n[Other]\nFile=9\n\n[CATEGORY]\nx=1\n  file = 7 ; old\nFile=8\n[Settings]\nPlaySound=1\n",
-         "7 ; old",
-         "; settings\n[Other]\nFile=9\n\n[CATEGORY]\nx=1\n  file = 3\nFile=8\n[Settings]\nPlaySound=1\n"},
+         "7 ; old", "; settings\n[Other]\nFile=9\n\n[CATEGORY]\nx=1\n  file = 3\nFile=8\n[Settings]\nPlaySound=1\n"},
         {"section name in another case, key in another case", "[category]\nFILE=7\n", "7", "[category]\nFILE= 3\n"},
         {"missing key goes before the blank lines that end its section",
          "[Category]\nx=1\n\n\n[Settings]\nPlaySound=1\n", std::nullopt,
@@ -72,8 +71,8 @@ std::vector<FileCase> fileCases()
         {"missing section after a last line without newline", "[Other]\nk=v", std::nullopt,
          "[Other]\nk=v\n[Category]\nFile= 3\n"},
         {"key without newline at the end", "[Category]\nFile=4", "4", "[Category]\nFile= 3"},
-        {"only the first of two sections of the name counts", "[Category]\nx=1\n[ category ]\nFile=5\n",
-         std::nullopt, "[Category]\nx=1\nFile= 3\n[ category ]\nFile=5\n"},
+        {"only the first of two sections of the name counts", "[Category]\nx=1\n[ category ]\nFile=5\n", std::nullopt,
+         "[Category]\nx=1\nFile= 3\n[ category ]\nFile=5\n"},
         {"keys before any section belong to none", "File=6\n[Category]\n", std::nullopt,
          "File=6\n[Category]\nFile= 3\n"},
         {"CRLF line ends kept and used for new lines", "[Category]\r\nFile=1\r\n[Other]\r\nk=v\r\n", "1",
@@ -85,8 +84,8 @@ std::vector<FileCase> fileCases()
         {"key without '=' is no key", "[Category]\nFile\n", std::nullopt, "[Category]\nFile\nFile= 3\n"},
         {"value blanks trimmed, cut at NUL", "[Category]\nFile=\t 12 \0 34\nx=2\n"s, "12",
          "[Category]\nFile= 3\nx=2\n"},
-        {"binary junk with NULs around the section", junk + "\n[Category]\n" + junk + "\nFile=4\n" + junk,
-         "4", junk + "\n[Category]\n" + junk + "\nFile= 3\n" + junk},
+        {"binary junk with NULs around the section", junk + "\n[Category]\n" + junk + "\nFile=4\n" + junk, "4",
+         junk + "\n[Category]\n" + junk + "\nFile= 3\n" + junk},
         {"100 kB lines", longLine + "\n[Category]\nFile=6\n" + equalsRun, "6",
          longLine + "\n[Category]\nFile= 3\n" + equalsRun},
         // A CR taken for a line ending here glued the new key onto the header line.
@@ -202,15 +201,9 @@ TEST_F(ProfileTest, refusesTextThatWouldBreakTheFormat)
     const struct {
         std::string section, key, value;
     } cases[] = {
-        {"Category", "File", " 3\n[Evil]"},
-        {"Category", "File", " 3\r"},
-        {"Category", "File", " 3\0"s},
-        {"Cat]egory", "File", " 3"},
-        {"", "File", " 3"},
-        {"Category", "Fi=le", " 3"},
-        {"Category", "[File", " 3"},
-        {"Category", "", " 3"},
-        {"Category", " File", " 3"},
+        {"Category", "File", " 3\n[Evil]"}, {"Category", "File", " 3\r"}, {"Category", "File", " 3\0"s},
+        {"Cat]egory", "File", " 3"},        {"", "File", " 3"},           {"Category", "Fi=le", " 3"},
+        {"Category", "[File", " 3"},        {"Category", "", " 3"},       {"Category", " File", " 3"},
         {"Cate\ngory", "File", " 3"},
     };
     for (const auto& c : cases) {

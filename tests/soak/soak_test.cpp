@@ -46,8 +46,8 @@ constexpr std::uint32_t kDefaultSeed = 20240611;
 constexpr long kDefaultEvents = 60000;
 constexpr std::size_t kTraceLength = 20;
 
-const char* const kFigureNames[Game::kPartCount] = {"Head",  "Body",  "Larm",  "Rarm",  "Lleg",
-                                                    "Rleg",  "Lhand", "Rhand", "Lfoot", "Rfoot"};
+const char* const kFigureNames[Game::kPartCount] = {"Head", "Body",  "Larm",  "Rarm",  "Lleg",
+                                                    "Rleg", "Lhand", "Rhand", "Lfoot", "Rfoot"};
 
 long envNumber(const char* name, long fallback)
 {
@@ -70,9 +70,19 @@ const std::vector<WordFile>& wordFilePalette()
 {
     using K = WordFile::Kind;
     static const std::vector<WordFile> palette = {
-        {"multi", K::Records,
-         {{1, "llama"}, {2, "Zebra"}, {3, "sea lion"}, {4, "jack-in-the-box"}, {5, "R2-D2"},
-          {6, "abcdefghijklmno"}, {7, "2024"}, {8, ""}, {9, "caf\xE9"}, {10, "O'Neill"}, {11, "Q"}},
+        {"multi",
+         K::Records,
+         {{1, "llama"},
+          {2, "Zebra"},
+          {3, "sea lion"},
+          {4, "jack-in-the-box"},
+          {5, "R2-D2"},
+          {6, "abcdefghijklmno"},
+          {7, "2024"},
+          {8, ""},
+          {9, "caf\xE9"},
+          {10, "O'Neill"},
+          {11, "Q"}},
          {}},
         {"one-with-space", K::Records, {{1, "apple pie"}}, {}},
         {"one-15-letters", K::Records, {{1, "WINTERSOLSTICES"}}, {}},
@@ -262,7 +272,8 @@ struct Model {
     // are the random values it will be given.
     void startup(std::deque<float> values)
     {
-        const auto keep = std::make_tuple(files, failingSounds, savedCategory, savedSound, settingsPresent, gamesStarted);
+        const auto keep =
+            std::make_tuple(files, failingSounds, savedCategory, savedSound, settingsPresent, gamesStarted);
         *this = Model{};
         std::tie(files, failingSounds, savedCategory, savedSound, settingsPresent, gamesStarted) = keep;
         randoms = std::move(values);
@@ -358,8 +369,8 @@ struct Model {
             if (slotText[k] == letterChar)
                 shown[k] = found = true;
         enabled[static_cast<std::size_t>(index)] = false;
-        const bool complete = std::all_of(shown.begin(), shown.begin() + static_cast<long>(slotText.size()),
-                                          [](bool s) { return s; });
+        const bool complete =
+            std::all_of(shown.begin(), shown.begin() + static_cast<long>(slotText.size()), [](bool s) { return s; });
         if (complete) {
             status = "You Win!";
             decided = over = true;
@@ -395,7 +406,8 @@ struct Model {
         prev = cur;
         if (bad[static_cast<std::size_t>(id - 1)]) {
             beep();
-            return box("File is missing or corrupted!", 16, kCategoryTable[static_cast<std::size_t>(id - 1)].refusalTitle);
+            return box("File is missing or corrupted!", 16,
+                       kCategoryTable[static_cast<std::size_t>(id - 1)].refusalTitle);
         }
         pend = static_cast<std::int16_t>(id);
         findCategoryFile(pend);
@@ -508,8 +520,8 @@ void Soak::writeSettings()
     std::error_code ec;
     std::filesystem::remove(path, ec);
     if (m_model.settingsPresent)
-        m_h->settings("[Category]\nFile=" + numberText(m_model.savedCategory) + "\n[Settings]\nPlaySound=" +
-                      numberText(m_model.savedSound) + "\n");
+        m_h->settings("[Category]\nFile=" + numberText(m_model.savedCategory) +
+                      "\n[Settings]\nPlaySound=" + numberText(m_model.savedSound) + "\n");
 }
 
 // Creates a fresh window over the same folders and checks its startup.
@@ -534,7 +546,8 @@ bool Soak::startWindow()
         if (!m_model.ended)
             fail({"the program ended at startup, which the model did not expect"});
     }
-    std::string what = "startup, File=" + numberText(m_model.savedCategory) + " PlaySound=" + numberText(m_model.savedSound);
+    std::string what =
+        "startup, File=" + numberText(m_model.savedCategory) + " PlaySound=" + numberText(m_model.savedSound);
     if (!m_model.settingsPresent)
         what = "startup without a settings file";
     if (!started)
@@ -646,7 +659,8 @@ void Soak::checkInvariants(std::vector<std::string>& v)
         parts += on;
     }
     if (parts != g.WrongGuesses)
-        v.push_back("WrongGuesses " + std::to_string(g.WrongGuesses) + " but " + std::to_string(parts) + " parts shown");
+        v.push_back("WrongGuesses " + std::to_string(g.WrongGuesses) + " but " + std::to_string(parts) +
+                    " parts shown");
     if (!prefix)
         v.push_back("the figure parts shown are not a prefix Head..");
 
@@ -686,10 +700,12 @@ void Soak::checkInvariants(std::vector<std::string>& v)
     if (win.mnuSoundOn->isChecked() == win.mnuSoundOff->isChecked() ||
         win.mnuSoundOn->isChecked() != (win.SoundSetting == 1))
         v.push_back("sound check marks On " + std::to_string(win.mnuSoundOn->isChecked()) + " Off " +
-                    std::to_string(win.mnuSoundOff->isChecked()) + " with SoundSetting " + std::to_string(win.SoundSetting));
+                    std::to_string(win.mnuSoundOff->isChecked()) + " with SoundSetting " +
+                    std::to_string(win.SoundSetting));
     if (win.mnuBeginner->isChecked() == win.mnuAdvanced->isChecked() || win.mnuAdvanced->isChecked() != g.AdvancedLevel)
         v.push_back("level check marks Beginner " + std::to_string(win.mnuBeginner->isChecked()) + " Advanced " +
-                    std::to_string(win.mnuAdvanced->isChecked()) + " with AdvancedLevel " + std::to_string(g.AdvancedLevel));
+                    std::to_string(win.mnuAdvanced->isChecked()) + " with AdvancedLevel " +
+                    std::to_string(g.AdvancedLevel));
 
     bool complete = true;
     for (int i = 0; i <= g.LastLetterIndex; ++i)
@@ -773,7 +789,8 @@ void Soak::checkModel(std::vector<std::string>& v)
     expect("CategoryFileName", win.categories().CategoryFileName, m.fileName);
     for (std::size_t i = 0; i < m.bad.size(); ++i)
         if (win.categories().CategoryBad[i] != m.bad[i])
-            v.push_back("CategoryBad(" + std::to_string(i + 1) + ") is " + std::to_string(win.categories().CategoryBad[i]));
+            v.push_back("CategoryBad(" + std::to_string(i + 1) + ") is " +
+                        std::to_string(win.categories().CategoryBad[i]));
     int marked = 0;
     for (std::size_t i = 0; i < win.mnuCategory.size(); ++i)
         if (win.mnuCategory[i]->isChecked())
@@ -936,7 +953,8 @@ void Soak::event()
         }
     } else if (slice(6)) {
         const int id = 1 + below(kCategoryCount);
-        const WordFile& file = wordFilePalette()[static_cast<std::size_t>(below(static_cast<int>(wordFilePalette().size())))];
+        const WordFile& file =
+            wordFilePalette()[static_cast<std::size_t>(below(static_cast<int>(wordFilePalette().size())))];
         what = std::string(kCategoryTable[static_cast<std::size_t>(id - 1)].refusalTitle) + " becomes " + file.label;
         writeWordFile(id, file);
     } else if (slice(25)) {
@@ -969,8 +987,8 @@ void Soak::event()
             }
             std::vector<std::string> v;
             if (values["[Category]File"] != numberText(category) || values["[Settings]PlaySound"] != numberText(sound))
-                v.push_back("the settings file after Exit reads File=" + values["[Category]File"] + " PlaySound=" +
-                            values["[Settings]PlaySound"] + ", expected File=" + numberText(category) +
+                v.push_back("the settings file after Exit reads File=" + values["[Category]File"] +
+                            " PlaySound=" + values["[Settings]PlaySound"] + ", expected File=" + numberText(category) +
                             " PlaySound=" + numberText(sound));
             if (!v.empty())
                 fail(v);
@@ -1019,7 +1037,10 @@ void Soak::event()
             how = 3;
         const bool ctrl = how == 9;
         what = std::string(ctrl ? "Ctrl+" : "") + "letter " + char('A' + index) +
-               (how < 3 ? " (handler)" : how >= 7 ? " (key)" : "") + (enabled ? "" : " (disabled)");
+               (how < 3    ? " (handler)"
+                : how >= 7 ? " (key)"
+                           : "") +
+               (enabled ? "" : " (disabled)");
         // After a win or a loss a press only moves the focus to New Game.
         const bool movesFocus = enabled && m.decided && !ctrl;
         if (movesFocus)

@@ -14,10 +14,7 @@ namespace quillow::testing {
 // and fails the starts of the file names in `failing`.
 class RecordingWavPlayer final : public WavPlayer {
 public:
-    explicit RecordingWavPlayer(std::vector<std::string>& log)
-        : m_log(log)
-    {
-    }
+    explicit RecordingWavPlayer(std::vector<std::string>& log) : m_log(log) {}
 
     std::set<std::string> failing;
 
@@ -41,10 +38,7 @@ private:
 // Hands out the given values in turn, logging "draw" for each.
 class ScriptedRandomSource final : public RandomSource {
 public:
-    explicit ScriptedRandomSource(std::vector<std::string>& log)
-        : m_log(log)
-    {
-    }
+    explicit ScriptedRandomSource(std::vector<std::string>& log) : m_log(log) {}
 
     std::vector<float> values;
 

@@ -79,8 +79,8 @@ PulseServer::PulseServer()
     m_server.setProcessEnvironment(environment);
     m_server.setProcessChannelMode(QProcess::MergedChannels);
 
-    QStringList arguments {"--daemonize=no", "--exit-idle-time=-1", "-n", "--load=module-null-sink",
-                           "--load=module-native-protocol-unix"};
+    QStringList arguments{"--daemonize=no", "--exit-idle-time=-1", "-n", "--load=module-null-sink",
+                          "--load=module-native-protocol-unix"};
     // A server started by root is otherwise taken for a system-wide one.
     if (::geteuid() == 0)
         arguments << "--system=false";
@@ -182,12 +182,11 @@ std::vector<LoudRun> LoudRuns(const std::vector<std::int16_t>& samples, double t
 }
 
 DriverRun RunPlayerDriver(const QProcessEnvironment& environment, const std::filesystem::path& folder,
-                          const QStringList& commands,
-                          const std::function<void(QProcess&, const std::string&)>& onLine)
+                          const QStringList& commands, const std::function<void(QProcess&, const std::string&)>& onLine)
 {
     QProcess driver;
     driver.setProcessEnvironment(environment);
-    driver.start(QCoreApplication::applicationFilePath(), QStringList {kPlayerDriverFlag, qPath(folder)} + commands);
+    driver.start(QCoreApplication::applicationFilePath(), QStringList{kPlayerDriverFlag, qPath(folder)} + commands);
     DriverRun run;
     if (!driver.waitForStarted(5000)) {
         run.errors = driver.errorString().toStdString();

@@ -62,7 +62,7 @@ TEST_F(QtWavPlayerOnServer, startedSoundIsHeardOnTheSink)
     const auto runs = LoudRuns(recorder.stop());
     std::cout << Describe(runs) << "\n";
 
-    ASSERT_EQ(Results(run), (std::vector<std::string> {"start 1"})) << Describe(run);
+    ASSERT_EQ(Results(run), (std::vector<std::string>{"start 1"})) << Describe(run);
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
     ASSERT_EQ(runs.size(), 1u) << Describe(runs);
     EXPECT_GE(runs[0].end - runs[0].begin, 800) << Describe(runs);
@@ -72,12 +72,12 @@ TEST_F(QtWavPlayerOnServer, stopCurrentCutsTheSoundShortAndItStartsAgain)
 {
     MonitorRecorder recorder(server);
     const auto run = RunPlayerDriver(server.clientEnvironment(), folder.path(),
-                                     {"start", "tone.wav", "wait", "300", "stop", "wait", "700",
-                                      "start", "tone.wav", "wait", "300", "stop", "wait", "700"});
+                                     {"start", "tone.wav", "wait", "300", "stop", "wait", "700", "start", "tone.wav",
+                                      "wait", "300", "stop", "wait", "700"});
     const auto runs = LoudRuns(recorder.stop());
     std::cout << Describe(runs) << "\n";
 
-    ASSERT_EQ(Results(run), (std::vector<std::string> {"start 1", "stop", "start 1", "stop"})) << Describe(run);
+    ASSERT_EQ(Results(run), (std::vector<std::string>{"start 1", "stop", "start 1", "stop"})) << Describe(run);
     // A stop that did not stop gives one long stretch; a start that did not
     // restart the stopped sound gives one short one.
     ASSERT_EQ(runs.size(), 2u) << Describe(runs);
@@ -101,13 +101,13 @@ TEST_F(QtWavPlayerOnServer, theGamesModulePlaysTheEffectsOnTheSink)
 TEST_F(QtWavPlayerOnServer, shippedSoundsStartColdAndAfterWarmUp)
 {
     const auto run = RunPlayerDriver(server.clientEnvironment(), kShippedSounds,
-                                     {"start", "Nwin2.WAV", "wait", "300", "warmup", "wait", "500",
-                                      "start", "Ywin1.WAV", "wait", "200", "start", "Ywin2.WAV", "wait", "200",
-                                      "start", "End.WAV", "wait", "200", "lost", "wait", "200", "win", "wait", "200",
-                                      "end", "wait", "500"});
+                                     {"start", "Nwin2.WAV", "wait",    "300",  "warmup", "wait",      "500",
+                                      "start", "Ywin1.WAV", "wait",    "200",  "start",  "Ywin2.WAV", "wait",
+                                      "200",   "start",     "End.WAV", "wait", "200",    "lost",      "wait",
+                                      "200",   "win",       "wait",    "200",  "end",    "wait",      "500"});
     std::cout << Describe(run);
 
-    const std::vector<std::string> expected {"start 1", "start 1", "start 1", "start 1", "lost", "win", "end"};
+    const std::vector<std::string> expected{"start 1", "start 1", "start 1", "start 1", "lost", "win", "end"};
     EXPECT_EQ(Results(run), expected) << Describe(run);
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
 }
@@ -121,42 +121,43 @@ TEST_F(QtWavPlayerOnServer, brokenFilesAreRefusedAtOnceAndSwitchTheEffectsOff)
     folder.write("Ywin1.WAV", whole.substr(0, 30));
     std::filesystem::create_directory(folder / "Ywin2.WAV");
 
-    const auto run = RunPlayerDriver(server.clientEnvironment(), folder.path(),
-                                     {"start", "tone.wav", "start", "Nwin2.WAV", "start", "End.WAV",
-                                      "start", "Ywin1.WAV", "start", "Ywin2.WAV", "start", "missing.wav",
-                                      "lost", "end", "win", "wait", "500"});
+    const auto run =
+        RunPlayerDriver(server.clientEnvironment(), folder.path(),
+                        {"start", "tone.wav", "start", "Nwin2.WAV", "start", "End.WAV", "start", "Ywin1.WAV", "start",
+                         "Ywin2.WAV", "start", "missing.wav", "lost", "end", "win", "wait", "500"});
 
     // The first start shows that the server would play a good file.
-    const std::vector<std::string> expected {"start 1", "start 0", "start 0", "start 0", "start 0", "start 0",
-                                             "failure", "lost", "failure", "end", "failure", "win"};
+    const std::vector<std::string> expected{"start 1", "start 0", "start 0", "start 0", "start 0", "start 0",
+                                            "failure", "lost",    "failure", "end",     "failure", "win"};
     EXPECT_EQ(Results(run), expected) << Describe(run);
 }
 
 TEST_F(QtWavPlayerOnServer, startFailsOnceTheServerHasGone)
 {
-    const auto run = RunPlayerDriver(server.clientEnvironment(), folder.path(),
-                                     {"start", "tone.wav", "wait", "300", "sync", "wait", "500",
-                                      "start", "tone.wav", "lost", "wait", "300"},
-                                     [this](QProcess& driver, const std::string& line) {
-                                         if (line != "sync")
-                                             return;
-                                         server.stop();
-                                         driver.write("go\n");
-                                     });
+    const auto run = RunPlayerDriver(
+        server.clientEnvironment(), folder.path(),
+        {"start", "tone.wav", "wait", "300", "sync", "wait", "500", "start", "tone.wav", "lost", "wait", "300"},
+        [this](QProcess& driver, const std::string& line) {
+            if (line != "sync")
+                return;
+            server.stop();
+            driver.write("go\n");
+        });
 
-    const std::vector<std::string> expected {"start 1", "sync", "start 0", "failure", "lost"};
+    const std::vector<std::string> expected{"start 1", "sync", "start 0", "failure", "lost"};
     EXPECT_EQ(Results(run), expected) << Describe(run);
 }
 
 TEST(QtWavPlayerWithoutServer, startFailsAndTheEffectsReportIt)
 {
     const TempDir home;
-    const auto environment = PulseClientEnvironment(home.path(), "unix:" + QString::fromStdString((home / "none").string()));
+    const auto environment =
+        PulseClientEnvironment(home.path(), "unix:" + QString::fromStdString((home / "none").string()));
     const auto run = RunPlayerDriver(environment, kShippedSounds,
                                      {"warmup", "start", "Nwin2.WAV", "lost", "win", "end", "wait", "300"});
     std::cout << Describe(run);
 
-    const std::vector<std::string> expected {"start 0", "failure", "lost", "failure", "win", "failure", "end"};
+    const std::vector<std::string> expected{"start 0", "failure", "lost", "failure", "win", "failure", "end"};
     EXPECT_EQ(Results(run), expected) << Describe(run);
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
 }

@@ -33,9 +33,9 @@ protected:
     }
 
     Log log;
-    RecordingWavPlayer player {log};
-    ScriptedRandomSource random {log};
-    SoundEffects effects {player, random, kFolder};
+    RecordingWavPlayer player{log};
+    ScriptedRandomSource random{log};
+    SoundEffects effects{player, random, kFolder};
     int failures = 0;
 };
 
@@ -71,12 +71,13 @@ TEST_P(EachEffect, failedStartCallsTheFailureHandlerOnce)
     EXPECT_EQ(failures, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, EachEffect, ::testing::Values(
-    EffectCase {"lost", &SoundEffects::PlayLostSound, 0, {"stop", started("Nwin2.WAV")}},
-    EffectCase {"end", &SoundEffects::PlayEndSound, 0, {"stop", started("End.WAV")}},
-    // The draw comes first, and only one value is drawn.
-    EffectCase {"win", &SoundEffects::PlayWinSound, 0.25f, {"draw", "stop", started("Ywin1.WAV")}}
-), [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Effects, EachEffect,
+    ::testing::Values(EffectCase{"lost", &SoundEffects::PlayLostSound, 0, {"stop", started("Nwin2.WAV")}},
+                      EffectCase{"end", &SoundEffects::PlayEndSound, 0, {"stop", started("End.WAV")}},
+                      // The draw comes first, and only one value is drawn.
+                      EffectCase{"win", &SoundEffects::PlayWinSound, 0.25f, {"draw", "stop", started("Ywin1.WAV")}}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct DrawCase {
     float r;
@@ -92,15 +93,12 @@ TEST_P(WinDraw, picksTheFirstWinSoundBelowOneHalf)
     EXPECT_EQ(log.back(), started(GetParam().file));
 }
 
-INSTANTIATE_TEST_SUITE_P(Draws, WinDraw, ::testing::Values(
-    DrawCase {0.0f, "Ywin1.WAV"},
-    DrawCase {0.4999f, "Ywin1.WAV"},
-    // 2r + 1 computed in single precision rounds this one up to 2.
-    DrawCase {std::nextafter(0.5f, 0.0f), "Ywin1.WAV"},
-    DrawCase {0.5f, "Ywin2.WAV"},
-    DrawCase {0.9999f, "Ywin2.WAV"},
-    DrawCase {std::nextafter(1.0f, 0.0f), "Ywin2.WAV"}
-));
+INSTANTIATE_TEST_SUITE_P(Draws, WinDraw,
+                         ::testing::Values(DrawCase{0.0f, "Ywin1.WAV"}, DrawCase{0.4999f, "Ywin1.WAV"},
+                                           // 2r + 1 computed in single precision rounds this one up to 2.
+                                           DrawCase{std::nextafter(0.5f, 0.0f), "Ywin1.WAV"},
+                                           DrawCase{0.5f, "Ywin2.WAV"}, DrawCase{0.9999f, "Ywin2.WAV"},
+                                           DrawCase{std::nextafter(1.0f, 0.0f), "Ywin2.WAV"}));
 
 TEST_F(SoundEffectsTest, eachFailedStartIsReportedAgain)
 {
@@ -117,7 +115,7 @@ TEST_F(SoundEffectsTest, failureWithoutHandlerIsIgnored)
     player.failing = {"End.WAV"};
     effects.PlayEndSound();
     player.failLate();
-    EXPECT_EQ(log, (Log {"stop", started("End.WAV")}));
+    EXPECT_EQ(log, (Log{"stop", started("End.WAV")}));
 }
 
 TEST_F(SoundEffectsTest, lateErrorOfThePlayerCallsTheFailureHandler)
@@ -130,11 +128,11 @@ TEST_F(SoundEffectsTest, lateErrorOfThePlayerCallsTheFailureHandler)
 TEST(SoundEffects, lateErrorAfterTheEffectsAreGoneReachesNoOne)
 {
     Log log;
-    RecordingWavPlayer player {log};
-    ScriptedRandomSource random {log};
+    RecordingWavPlayer player{log};
+    ScriptedRandomSource random{log};
     int failures = 0;
     {
-        SoundEffects effects {player, random, kFolder};
+        SoundEffects effects{player, random, kFolder};
         effects.setFailureHandler([&failures] { ++failures; });
     }
     // Without unhooking, the player would call into a destroyed object.
@@ -145,7 +143,7 @@ TEST(SoundEffects, lateErrorAfterTheEffectsAreGoneReachesNoOne)
 TEST_F(SoundEffectsTest, warmUpPreparesTheFourFilesAndPlaysNothing)
 {
     effects.warmUp();
-    const Log expected {
+    const Log expected{
         "preload " + (kFolder / "Nwin2.WAV").string(),
         "preload " + (kFolder / "Ywin1.WAV").string(),
         "preload " + (kFolder / "Ywin2.WAV").string(),
@@ -158,9 +156,9 @@ TEST_F(SoundEffectsTest, warmUpPreparesTheFourFilesAndPlaysNothing)
 TEST(SoundEffects, bothWinSoundsComeUpWithTheClockRandomSource)
 {
     Log log;
-    RecordingWavPlayer player {log};
+    RecordingWavPlayer player{log};
     ClockRandomSource random;
-    SoundEffects effects {player, random, kFolder};
+    SoundEffects effects{player, random, kFolder};
     int first = 0;
     int second = 0;
     for (int i = 0; i < 200; ++i) {

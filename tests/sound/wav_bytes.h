@@ -25,18 +25,42 @@ inline std::string Le32(std::uint32_t value)
 // set.
 class WavFormat {
 public:
-    WavFormat& tag(std::uint16_t value) { m_tag = value; return *this; }
-    WavFormat& channels(std::uint16_t value) { m_channels = value; return *this; }
-    WavFormat& rate(std::uint32_t value) { m_rate = value; return *this; }
-    WavFormat& bits(std::uint16_t value) { m_bits = value; return *this; }
-    WavFormat& blockAlign(std::uint16_t value) { m_blockAlign = value; return *this; }
-    WavFormat& extra(std::string value) { m_extra = std::move(value); return *this; }
+    WavFormat& tag(std::uint16_t value)
+    {
+        m_tag = value;
+        return *this;
+    }
+    WavFormat& channels(std::uint16_t value)
+    {
+        m_channels = value;
+        return *this;
+    }
+    WavFormat& rate(std::uint32_t value)
+    {
+        m_rate = value;
+        return *this;
+    }
+    WavFormat& bits(std::uint16_t value)
+    {
+        m_bits = value;
+        return *this;
+    }
+    WavFormat& blockAlign(std::uint16_t value)
+    {
+        m_blockAlign = value;
+        return *this;
+    }
+    WavFormat& extra(std::string value)
+    {
+        m_extra = std::move(value);
+        return *this;
+    }
 
     std::string body() const
     {
         const auto align = m_blockAlign.value_or(static_cast<std::uint16_t>(m_channels * m_bits / 8));
-        return Le16(m_tag) + Le16(m_channels) + Le32(m_rate) + Le32(m_rate * align) + Le16(align) + Le16(m_bits)
-            + m_extra;
+        return Le16(m_tag) + Le16(m_channels) + Le32(m_rate) + Le32(m_rate * align) + Le16(align) + Le16(m_bits) +
+               m_extra;
     }
 
 private:
@@ -67,7 +91,8 @@ inline std::string ChunkClaiming(std::string_view id, std::uint32_t declared, st
 // "RIFF", the size of the rest (or `declared`), "WAVE", then `chunks`.
 inline std::string Riff(std::string_view chunks, std::optional<std::uint32_t> declared = {})
 {
-    return "RIFF" + Le32(declared.value_or(static_cast<std::uint32_t>(chunks.size() + 4))) + "WAVE" + std::string(chunks);
+    return "RIFF" + Le32(declared.value_or(static_cast<std::uint32_t>(chunks.size() + 4))) + "WAVE" +
+           std::string(chunks);
 }
 
 // 16-bit mono samples of a sine tone at 440 Hz.

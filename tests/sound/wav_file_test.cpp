@@ -43,52 +43,58 @@ TEST_P(WavFileCheck, acceptsExactlyWhatThePlayerCanPlay)
     EXPECT_EQ(IsPlayableWav(file), GetParam().playable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, WavFileCheck, ::testing::Values(
-    WavCase {"plainMono16", Riff(kFmt + kData), true},
-    WavCase {"stereo8", Riff(Chunk("fmt ", WavFormat().channels(2).bits(8).body()) + kData), true},
-    WavCase {"mono24", Riff(Chunk("fmt ", WavFormat().bits(24).body()) + Chunk("data", std::string(300, '\1'))), true},
-    WavCase {"stereo32", Riff(Chunk("fmt ", WavFormat().channels(2).bits(32).body()) + Chunk("data", std::string(64, '\1'))), true},
-    WavCase {"oddLength8BitData", Riff(Chunk("fmt ", WavFormat().bits(8).body()) + Chunk("data", "abc")), true},
-    WavCase {"format18Bytes", Riff(Chunk("fmt ", WavFormat().extra(std::string(2, '\0')).body()) + kData), true},
-    WavCase {"listChunkBeforeFormat", Riff(Chunk("LIST", "INFOISFT") + kFmt + kData), true},
-    WavCase {"factChunkBetween", Riff(kFmt + Chunk("fact", std::string("\1\0\0\0", 4)) + kData), true},
-    WavCase {"chunkAfterData", Riff(kFmt + kData + Chunk("LIST", "x")), true},
-    WavCase {"trailingBytesAfterData", Riff(kFmt + kData) + "JUNK", true},
-    WavCase {"riffSizeTooSmall", Riff(kFmt + kData, 4), true},
-    WavCase {"riffSizeTooLarge", Riff(kFmt + kData, 0xFFFFFFFF), true},
-    WavCase {"rate8000", Riff(Chunk("fmt ", WavFormat().rate(8000).body()) + kData), true},
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, WavFileCheck,
+    ::testing::Values(
+        WavCase{"plainMono16", Riff(kFmt + kData), true},
+        WavCase{"stereo8", Riff(Chunk("fmt ", WavFormat().channels(2).bits(8).body()) + kData), true},
+        WavCase{"mono24", Riff(Chunk("fmt ", WavFormat().bits(24).body()) + Chunk("data", std::string(300, '\1'))),
+                true},
+        WavCase{"stereo32",
+                Riff(Chunk("fmt ", WavFormat().channels(2).bits(32).body()) + Chunk("data", std::string(64, '\1'))),
+                true},
+        WavCase{"oddLength8BitData", Riff(Chunk("fmt ", WavFormat().bits(8).body()) + Chunk("data", "abc")), true},
+        WavCase{"format18Bytes", Riff(Chunk("fmt ", WavFormat().extra(std::string(2, '\0')).body()) + kData), true},
+        WavCase{"listChunkBeforeFormat", Riff(Chunk("LIST", "INFOISFT") + kFmt + kData), true},
+        WavCase{"factChunkBetween", Riff(kFmt + Chunk("fact", std::string("\1\0\0\0", 4)) + kData), true},
+        WavCase{"chunkAfterData", Riff(kFmt + kData + Chunk("LIST", "x")), true},
+        WavCase{"trailingBytesAfterData", Riff(kFmt + kData) + "JUNK", true},
+        WavCase{"riffSizeTooSmall", Riff(kFmt + kData, 4), true},
+        WavCase{"riffSizeTooLarge", Riff(kFmt + kData, 0xFFFFFFFF), true},
+        WavCase{"rate8000", Riff(Chunk("fmt ", WavFormat().rate(8000).body()) + kData), true},
 
-    WavCase {"emptyFile", "", false},
-    WavCase {"garbage", "\x13\x37garbage that is no sound at all\xff\xfe", false},
-    WavCase {"riffOnly", "RIFF", false},
-    WavCase {"headerCutAfterWave", Riff(""), false},
-    WavCase {"cutInsideChunkHeader", Riff("fmt \x10\0"), false},
-    WavCase {"cutInsideFormat", Riff(kFmt.substr(0, 14)), false},
-    WavCase {"noDataChunk", Riff(kFmt), false},
-    WavCase {"noFormatChunk", Riff(kData), false},
-    // Qt would wait for ever for a format that never comes.
-    WavCase {"dataBeforeFormat", Riff(kData + kFmt), false},
-    // Qt would wait for ever for the missing sound bytes.
-    WavCase {"dataRunsPastEndOfFile", Riff(kFmt + ChunkClaiming("data", 88200, ToneSamples(0.01))), false},
-    WavCase {"dataSizeUnset", Riff(kFmt + ChunkClaiming("data", 0xFFFFFFFF, ToneSamples(0.01))), false},
-    WavCase {"emptyData", Riff(kFmt + Chunk("data", "")), false},
-    WavCase {"partFrame", Riff(Chunk("fmt ", WavFormat().channels(2).body()) + Chunk("data", std::string(6, '\1'))), false},
-    WavCase {"formatTooShort", Riff(Chunk("fmt ", WavFormat().body().substr(0, 14)) + kData), false},
-    WavCase {"oddSizedChunkBeforeData", Riff(Chunk("LIST", "INFOabc") + kFmt + kData), false},
-    WavCase {"rifx", "RIFX" + Riff(kFmt + kData).substr(4), false},
-    WavCase {"notWave", "RIFF" + Riff(kFmt + kData).substr(4, 4) + "AVI " + (kFmt + kData), false},
-    WavCase {"floatFormat", Riff(Chunk("fmt ", WavFormat().tag(3).bits(32).body()) + Chunk("data", std::string(64, '\0'))), false},
-    WavCase {"aLawFormat", Riff(Chunk("fmt ", WavFormat().tag(6).bits(8).body()) + kData), false},
-    WavCase {"extensibleFormat", Riff(Chunk("fmt ", WavFormat().tag(0xFFFE).extra(std::string(24, '\0')).body()) + kData), false},
-    WavCase {"noChannels", Riff(Chunk("fmt ", WavFormat().channels(0).blockAlign(2).body()) + kData), false},
-    WavCase {"sixChannels", Riff(Chunk("fmt ", WavFormat().channels(6).body()) + Chunk("data", std::string(120, '\1'))), false},
-    WavCase {"twelveBits", Riff(Chunk("fmt ", WavFormat().bits(12).blockAlign(2).body()) + kData), false},
-    WavCase {"blockAlignWrong", Riff(Chunk("fmt ", WavFormat().blockAlign(4).body()) + kData), false},
-    // A rate of 1 makes Qt 6.4 divide by zero and end the program.
-    WavCase {"rate1", Riff(Chunk("fmt ", WavFormat().rate(1).body()) + kData), false},
-    WavCase {"rate0", Riff(Chunk("fmt ", WavFormat().rate(0).body()) + kData), false},
-    WavCase {"rateAbovePulseAudio", Riff(Chunk("fmt ", WavFormat().rate(400000).body()) + kData), false}
-), [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+        WavCase{"emptyFile", "", false}, WavCase{"garbage", "\x13\x37garbage that is no sound at all\xff\xfe", false},
+        WavCase{"riffOnly", "RIFF", false}, WavCase{"headerCutAfterWave", Riff(""), false},
+        WavCase{"cutInsideChunkHeader", Riff("fmt \x10\0"), false},
+        WavCase{"cutInsideFormat", Riff(kFmt.substr(0, 14)), false}, WavCase{"noDataChunk", Riff(kFmt), false},
+        WavCase{"noFormatChunk", Riff(kData), false},
+        // Qt would wait for ever for a format that never comes.
+        WavCase{"dataBeforeFormat", Riff(kData + kFmt), false},
+        // Qt would wait for ever for the missing sound bytes.
+        WavCase{"dataRunsPastEndOfFile", Riff(kFmt + ChunkClaiming("data", 88200, ToneSamples(0.01))), false},
+        WavCase{"dataSizeUnset", Riff(kFmt + ChunkClaiming("data", 0xFFFFFFFF, ToneSamples(0.01))), false},
+        WavCase{"emptyData", Riff(kFmt + Chunk("data", "")), false},
+        WavCase{"partFrame", Riff(Chunk("fmt ", WavFormat().channels(2).body()) + Chunk("data", std::string(6, '\1'))),
+                false},
+        WavCase{"formatTooShort", Riff(Chunk("fmt ", WavFormat().body().substr(0, 14)) + kData), false},
+        WavCase{"oddSizedChunkBeforeData", Riff(Chunk("LIST", "INFOabc") + kFmt + kData), false},
+        WavCase{"rifx", "RIFX" + Riff(kFmt + kData).substr(4), false},
+        WavCase{"notWave", "RIFF" + Riff(kFmt + kData).substr(4, 4) + "AVI " + (kFmt + kData), false},
+        WavCase{"floatFormat",
+                Riff(Chunk("fmt ", WavFormat().tag(3).bits(32).body()) + Chunk("data", std::string(64, '\0'))), false},
+        WavCase{"aLawFormat", Riff(Chunk("fmt ", WavFormat().tag(6).bits(8).body()) + kData), false},
+        WavCase{"extensibleFormat",
+                Riff(Chunk("fmt ", WavFormat().tag(0xFFFE).extra(std::string(24, '\0')).body()) + kData), false},
+        WavCase{"noChannels", Riff(Chunk("fmt ", WavFormat().channels(0).blockAlign(2).body()) + kData), false},
+        WavCase{"sixChannels",
+                Riff(Chunk("fmt ", WavFormat().channels(6).body()) + Chunk("data", std::string(120, '\1'))), false},
+        WavCase{"twelveBits", Riff(Chunk("fmt ", WavFormat().bits(12).blockAlign(2).body()) + kData), false},
+        WavCase{"blockAlignWrong", Riff(Chunk("fmt ", WavFormat().blockAlign(4).body()) + kData), false},
+        // A rate of 1 makes Qt 6.4 divide by zero and end the program.
+        WavCase{"rate1", Riff(Chunk("fmt ", WavFormat().rate(1).body()) + kData), false},
+        WavCase{"rate0", Riff(Chunk("fmt ", WavFormat().rate(0).body()) + kData), false},
+        WavCase{"rateAbovePulseAudio", Riff(Chunk("fmt ", WavFormat().rate(400000).body()) + kData), false}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(WavFileCheck, manyChunksBeforeDataAreRefused)
 {

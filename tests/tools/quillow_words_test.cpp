@@ -104,7 +104,10 @@ TEST_F(QuillowWords, BuildThenListGivesTheWordsBackAsTheBoardShowsThem)
         {"ICE CREAM", "ICE CREAM", "ICE CREAM"},
         {"X-RAY", "X-RAY", "X-RAY"},
         {"CAFÉ", "CAF\xC9", "CAFÉ"},
-        {"crème brûlée", "cr\xE8me br\xFBl\xE9" "e", "CRÈME BRÛLÉE"},
+        {"crème brûlée",
+         "cr\xE8me br\xFBl\xE9"
+         "e",
+         "CRÈME BRÛLÉE"},
         {" \tTRIMMED \r", "TRIMMED", "TRIMMED"},
     };
     // A byte-order mark, comments and blank lines are skipped.
@@ -181,9 +184,11 @@ TEST_F(QuillowWords, CheckReportsTheFirstFaultWithItsRecordAndOffset)
         std::string fault;
     };
     const std::vector<Case> cases = {
-        {"first record numbered 0", WordFileBytes({{0, "CAT"}, {2, "DOG"}}), "record 1 at byte 0: numbered 0, expected 1"},
+        {"first record numbered 0", WordFileBytes({{0, "CAT"}, {2, "DOG"}}),
+         "record 1 at byte 0: numbered 0, expected 1"},
         {"first record numbered -1", WordFileBytes({{-1, "CAT"}}), "record 1 at byte 0: numbered -1, expected 1"},
-        {"out of order", WordFileBytes({{1, "CAT"}, {3, "DOG"}, {2, "EMU"}}), "record 2 at byte 17: numbered 3, expected 2"},
+        {"out of order", WordFileBytes({{1, "CAT"}, {3, "DOG"}, {2, "EMU"}}),
+         "record 2 at byte 17: numbered 3, expected 2"},
         {"trailing fragment", WordFileBytes({{1, "CAT"}, {2, "DOG"}}, std::string("\x03\x00\x41", 3)),
          "record 3 at byte 34: trailing fragment of 3 bytes"},
         {"control character first", WordFileBytes({{1, "CAT"}, {2, "\x01OWL"}}),
@@ -269,7 +274,8 @@ TEST_F(QuillowWords, UsageAndFileErrors)
 // lists: they pass the check and hold each list's words in order.
 TEST(BuiltWordFiles, PassTheCheckAndHoldTheirLists)
 {
-    for (const char* name : {"animals", "food", "holidays", "home", "leisure", "seasons", "sports", "weather", "misc"}) {
+    for (const char* name :
+         {"animals", "food", "holidays", "home", "leisure", "seasons", "sports", "weather", "misc"}) {
         SCOPED_TRACE(name);
         const std::filesystem::path file = std::filesystem::path(QUILLOW_PROGRAM_DIR) / (std::string(name) + ".dat");
 #ifndef QUILLOW_DATA_BUILT
@@ -280,12 +286,14 @@ TEST(BuiltWordFiles, PassTheCheckAndHoldTheirLists)
         EXPECT_EQ(check.status, 0) << check.err;
 
         std::string expected;
-        std::istringstream source(TempDir::read(std::filesystem::path(QUILLOW_WORD_LISTS) / (std::string(name) + ".txt")));
+        std::istringstream source(
+            TempDir::read(std::filesystem::path(QUILLOW_WORD_LISTS) / (std::string(name) + ".txt")));
         for (std::string line; std::getline(source, line);) {
             const auto first = line.find_first_not_of(" \t\r");
             if (first == std::string::npos || line[first] == '#')
                 continue;
-            std::string word = Encode1252FromUtf8(line.substr(first, line.find_last_not_of(" \t\r") + 1 - first)).value();
+            std::string word =
+                Encode1252FromUtf8(line.substr(first, line.find_last_not_of(" \t\r") + 1 - first)).value();
             for (char& ch : word)
                 ch = static_cast<char>(UpperCase1252(static_cast<unsigned char>(ch)));
             expected += Utf8From1252(word) + "\n";

@@ -28,10 +28,8 @@ TEST(Board, WordIsLaidOutWithUnderlinesOnlyUnderLettersToGuess)
         std::string lost;    // the lower row after a loss
     };
     const Case cases[] = {
-        {"ZEBRA", "_____..........", "ZEBRA.........."},
-        {"ICE CREAM", "___L_____......", "ICE CREAM......"},
-        {"JACK-O-LANTERN", "____L_L_______.", "JACK-O-LANTERN."},
-        {"R2D2", "_L_L...........", "R2D2..........."},
+        {"ZEBRA", "_____..........", "ZEBRA.........."},           {"ICE CREAM", "___L_____......", "ICE CREAM......"},
+        {"JACK-O-LANTERN", "____L_L_______.", "JACK-O-LANTERN."},  {"R2D2", "_L_L...........", "R2D2..........."},
         {"ABCDEFGHIJKLMNO", "_______________", "ABCDEFGHIJKLMNO"},
     };
     for (const auto& c : cases) {

@@ -41,8 +41,7 @@ TEST(Centring, roundsDifferenceHalfToEvenThenHalvesTowardZero)
         {11001.75, 8998.25, 10000, 10000, 501, -501},
         // An out-of-range difference would be undefined behaviour when
         // converted unchecked; it is clamped to the 32-bit range instead.
-        {3e10, -3e10, 0, 0, std::numeric_limits<std::int32_t>::max() / 2,
-         std::numeric_limits<std::int32_t>::min() / 2},
+        {3e10, -3e10, 0, 0, std::numeric_limits<std::int32_t>::max() / 2, std::numeric_limits<std::int32_t>::min() / 2},
         {std::nan(""), 7000, 0, 0, 0, 3500},
     };
     for (const CentringCase& c : cases) {
@@ -68,8 +67,10 @@ void expectCentred(const QWidget& window)
 {
     const QRect area = window.screen()->availableGeometry();
     const QRect frame = window.frameGeometry();
-    EXPECT_LE(std::abs((frame.left() + frame.right()) - (area.left() + area.right())), 2) << window.objectName().toStdString();
-    EXPECT_LE(std::abs((frame.top() + frame.bottom()) - (area.top() + area.bottom())), 2) << window.objectName().toStdString();
+    EXPECT_LE(std::abs((frame.left() + frame.right()) - (area.left() + area.right())), 2)
+        << window.objectName().toStdString();
+    EXPECT_LE(std::abs((frame.top() + frame.bottom()) - (area.top() + area.bottom())), 2)
+        << window.objectName().toStdString();
 }
 
 // While it lives, runs onOpen on the first modal window that opens. onOpen

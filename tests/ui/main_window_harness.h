@@ -103,7 +103,8 @@ public:
     {
         std::string out;
         for (std::size_t i = 0; i < 15; ++i)
-            out += window->lblAlpha[i]->isVisibleTo(window->clientArea()) ? window->lblAlpha[i]->text().toStdString() : ".";
+            out += window->lblAlpha[i]->isVisibleTo(window->clientArea()) ? window->lblAlpha[i]->text().toStdString()
+                                                                          : ".";
         return out;
     }
 

@@ -61,9 +61,8 @@ TEST(QtNotices, EachStyleHasItsButtonsIconAndDefault)
     for (const auto& c : cases) {
         Seen seen;
         // Enter presses the default button.
-        const int answer = showAndAnswer(c.style, "Quillow!", seen, [](QMessageBox* box) {
-            QTest::keyClick(box, Qt::Key_Return);
-        });
+        const int answer =
+            showAndAnswer(c.style, "Quillow!", seen, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
         EXPECT_EQ(seen.icon, c.icon) << c.style;
         EXPECT_EQ(seen.buttons, c.buttons) << c.style;
         EXPECT_EQ(seen.defaultButton, c.defaultButton) << c.style;
@@ -76,8 +75,7 @@ TEST(QtNotices, EachStyleHasItsButtonsIconAndDefault)
 TEST(QtNotices, OnlyYesAnswersYesAndEscapeAnswersNo)
 {
     Seen seen;
-    EXPECT_EQ(showAndAnswer(292, "Quillow!", seen,
-                            [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }),
+    EXPECT_EQ(showAndAnswer(292, "Quillow!", seen, [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }),
               IDYES);
     EXPECT_EQ(showAndAnswer(276, "Quillow!", seen, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }),
               IDNO);
