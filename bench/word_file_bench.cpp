@@ -43,7 +43,7 @@ public:
         m_path = pattern;
         std::string bytes;
         for (int k = 1; k <= kRecords; ++k) {
-            const auto record = EncodeRecord(static_cast<std::int16_t>(k), "WORD" + std::to_string(k));
+            const auto record = encodeRecord(static_cast<std::int16_t>(k), "WORD" + std::to_string(k));
             bytes.append(record.begin(), record.end());
         }
         std::ofstream(m_path / "animals.dat", std::ios::binary)

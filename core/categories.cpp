@@ -14,23 +14,23 @@ const std::array<CategoryRow, kCategoryCount> kCategoryTable = {{
     {9, "Misc", "\\misc.dat", "misc.dat", "mnuMisc", "&Misc", "Category is Misc"},
 }};
 
-const CategoryRow* FindCategoryRow(CategoryId id)
+const CategoryRow* findCategoryRow(CategoryId id)
 {
     if (id < 1 || id > kCategoryCount)
         return nullptr;
     return &kCategoryTable[static_cast<std::size_t>(id - 1)];
 }
 
-void ReportValueNotFound(Notices& notices)
+void reportValueNotFound(Notices& notices)
 {
     notices.MsgBox("Value not found", MB_OK);
 }
 
 void Categories::FindCategoryFile(CategoryId NFile)
 {
-    const CategoryRow* row = FindCategoryRow(NFile);
+    const CategoryRow* row = findCategoryRow(NFile);
     if (!row) {
-        ReportValueNotFound(m_notices);
+        reportValueNotFound(m_notices);
         return;
     }
     CategoryFileName = row->fileName;
@@ -38,8 +38,8 @@ void Categories::FindCategoryFile(CategoryId NFile)
 
 void Categories::SetCategoryFlagTrue(CategoryId mtmp)
 {
-    if (!FindCategoryRow(mtmp)) {
-        ReportValueNotFound(m_notices);
+    if (!findCategoryRow(mtmp)) {
+        reportValueNotFound(m_notices);
         return;
     }
     CategoryBad[static_cast<std::size_t>(mtmp - 1)] = true;
@@ -52,15 +52,14 @@ void Categories::SetCategoryFlagsFalse()
 
 bool Categories::isBad(CategoryId id) const
 {
-    return FindCategoryRow(id) && CategoryBad[static_cast<std::size_t>(id - 1)];
+    return findCategoryRow(id) && CategoryBad[static_cast<std::size_t>(id - 1)];
 }
 
-bool Categories::RefuseIfBad(CategoryId id)
+bool Categories::refuseIfBad(CategoryId id)
 {
     if (!isBad(id))
         return false;
-    m_notices.Beep();
-    m_notices.MsgBox("File is missing or corrupted!", MB_OK | MB_ICONSTOP, FindCategoryRow(id)->refusalTitle);
+    reportBadFile(m_notices, findCategoryRow(id)->refusalTitle);
     return true;
 }
 

@@ -26,11 +26,11 @@ struct CategoryRow {
 extern const std::array<CategoryRow, kCategoryCount> kCategoryTable;
 
 // The row of `id`, or nullptr when `id` is outside 1..9.
-const CategoryRow* FindCategoryRow(CategoryId id);
+const CategoryRow* findCategoryRow(CategoryId id);
 
 // Shows "Value not found" (OK, no icon, the application title), the report
 // of a category number outside 1..9.
-void ReportValueNotFound(Notices& notices);
+void reportValueNotFound(Notices& notices);
 
 // The word file named last and the per-run "file is missing or corrupted"
 // marks of the nine categories. The main window owns one of these.
@@ -61,7 +61,7 @@ public:
     // shows "File is missing or corrupted!" titled with the bare file name
     // (style 16) and returns true; otherwise returns false and shows
     // nothing. An id outside 1..9 is never refused here.
-    bool RefuseIfBad(CategoryId id);
+    bool refuseIfBad(CategoryId id);
 
     bool isBad(CategoryId id) const;
 

@@ -74,7 +74,7 @@ std::optional<unsigned char> byteFor(char32_t cp)
 
 }  // namespace
 
-unsigned char UpperCase1252(unsigned char c)
+unsigned char upperCase1252(unsigned char c)
 {
     if (c >= 'a' && c <= 'z')
         return static_cast<unsigned char>(c - 0x20);
@@ -89,23 +89,37 @@ unsigned char UpperCase1252(unsigned char c)
     }
 }
 
-char32_t CodePointOf1252(unsigned char c)
+std::string upperCase1252(std::string_view bytes)
+{
+    std::string upper(bytes);
+    for (char& c : upper)
+        c = static_cast<char>(upperCase1252(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+bool isControl1252(unsigned char c)
+{
+    const char32_t cp = codePointOf1252(c);
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
+
+char32_t codePointOf1252(unsigned char c)
 {
     if (c >= 0x80 && c <= 0x9F)
         return kHighControls[c - 0x80];
     return c;
 }
 
-std::string Utf8From1252(std::string_view bytes)
+std::string utf8From1252(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size());
     for (const char ch : bytes)
-        appendUtf8(out, CodePointOf1252(static_cast<unsigned char>(ch)));
+        appendUtf8(out, codePointOf1252(static_cast<unsigned char>(ch)));
     return out;
 }
 
-std::optional<std::string> Encode1252FromUtf8(std::string_view utf8, std::size_t* badIndex)
+std::optional<std::string> encode1252FromUtf8(std::string_view utf8, std::size_t* badIndex)
 {
     std::string out;
     std::size_t pos = 0;

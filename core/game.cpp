@@ -23,7 +23,7 @@ void Game::LoadWord(const std::string& gWord)
         slot.clear();
     const std::size_t length = std::min<std::size_t>(gWord.size(), kPlaceCount);
     for (std::size_t k = 0; k < length; ++k)
-        WordLetters[k] = std::string(1, static_cast<char>(UpperCase1252(static_cast<unsigned char>(gWord[k]))));
+        WordLetters[k] = std::string(1, static_cast<char>(upperCase1252(static_cast<unsigned char>(gWord[k]))));
     WrongGuesses = 0;
     PartShown.fill(false);
     LastLetterIndex = static_cast<std::int16_t>(static_cast<int>(length) - 1);

@@ -42,4 +42,9 @@ public:
     virtual void EndProgram() = 0;
 };
 
+// Tells the player that a word file cannot be used: the beep, then the box
+// "File is missing or corrupted!" with OK and the stop icon (style 16),
+// titled `fileName` as given (with or without its leading backslash).
+void reportBadFile(Notices& notices, const std::string& fileName);
+
 }  // namespace quillow

@@ -13,30 +13,40 @@ RegularFile::RegularFile(const std::filesystem::path& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        m_error = std::strerror(errno);
+        fail(errno, std::strerror(errno));
         return;
     }
     if (!S_ISREG(st.st_mode)) {
-        m_error = S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
+        if (S_ISDIR(st.st_mode))
+            fail(EISDIR, "is a folder");
+        else
+            fail(ENODEV, "is not a regular file");
         return;
     }
     // O_NONBLOCK: never wait on a FIFO that replaced the file after the stat.
     m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (m_fd < 0) {
-        m_error = std::strerror(errno);
+        fail(errno, std::strerror(errno));
         return;
     }
     if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
         close();
-        m_error = "is not a regular file";
+        fail(ENODEV, "is not a regular file");
         return;
     }
     m_size = static_cast<std::uint64_t>(st.st_size);
+    m_permissions = static_cast<unsigned>(st.st_mode & 07777);
 }
 
 RegularFile::~RegularFile()
 {
     close();
+}
+
+void RegularFile::fail(int errorNumber, std::string text)
+{
+    m_errorNumber = errorNumber;
+    m_error = std::move(text);
 }
 
 ssize_t RegularFile::readFully(char* buffer, std::size_t length)
@@ -69,6 +79,19 @@ bool RegularFile::readAt(std::uint64_t offset, void* buffer, std::size_t length)
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool RegularFile::readRest(std::string& content)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = readFully(buffer, sizeof buffer);
+        if (got < 0)
+            return false;
+        content.append(buffer, static_cast<std::size_t>(got));
+        if (static_cast<std::size_t>(got) < sizeof buffer)
+            return true;
+    }
 }
 
 void RegularFile::close()

@@ -26,6 +26,13 @@ public:
     // the system's message; empty when it is open.
     const std::string& error() const { return m_error; }
 
+    // The system's error number of that failure (ENOENT for a missing file,
+    // EISDIR for a folder, ENODEV for another kind of file); 0 when open.
+    int errorNumber() const { return m_errorNumber; }
+
+    // The permission bits (07777) of the file when it was opened.
+    unsigned permissions() const { return m_permissions; }
+
     // The length in bytes when it was opened.
     std::uint64_t size() const { return m_size; }
 
@@ -37,11 +44,19 @@ public:
     // fails.
     bool readAt(std::uint64_t offset, void* buffer, std::size_t length) const;
 
+    // Appends the rest of the file to `content`. False on a read error,
+    // with errno telling why; `content` then holds what was read before it.
+    bool readRest(std::string& content);
+
     void close();
 
 private:
+    void fail(int errorNumber, std::string text);
+
     int m_fd = -1;
     std::uint64_t m_size = 0;
+    unsigned m_permissions = 0;
+    int m_errorNumber = 0;
     std::string m_error;
 };
 

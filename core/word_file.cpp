@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 
 namespace quillow {
 
@@ -12,8 +11,6 @@ const std::string ScrambleKey = "52719";
 
 namespace {
 
-// Records are read in blocks of this many, so even the longest usable file
-// (32,767 records) costs two reads.
 constexpr std::size_t kRecordsPerBlock = 16384;
 
 std::int16_t recordNumber(const char* bytes)
@@ -25,6 +22,12 @@ std::int16_t recordNumber(const char* bytes)
 
 }  // namespace
 
+std::size_t recordBlockLength(const RegularFile& file)
+{
+    const auto fileRecords = static_cast<std::size_t>(file.size() / kRecordLength) + 1;
+    return kRecordLength * std::min(kRecordsPerBlock, fileRecords);
+}
+
 std::string ScrambleText(std::string& text, const std::string& key)
 {
     const std::size_t keyLength = key.size();
@@ -33,7 +36,7 @@ std::string ScrambleText(std::string& text, const std::string& key)
     return text;
 }
 
-WordRecord ParseRecord(const char* bytes)
+WordRecord parseRecord(const char* bytes)
 {
     WordRecord record;
     record.WordNumber = recordNumber(bytes);
@@ -41,7 +44,7 @@ WordRecord ParseRecord(const char* bytes)
     return record;
 }
 
-std::array<char, kRecordLength> EncodeRecord(std::int16_t number, std::string_view word)
+std::array<char, kRecordLength> encodeRecord(std::int16_t number, std::string_view word)
 {
     // Only the word is scrambled. The plain spaces after it unscramble to
     // codes 16..25 (a space XOR a digit), which end the word.
@@ -57,7 +60,7 @@ std::array<char, kRecordLength> EncodeRecord(std::int16_t number, std::string_vi
     return bytes;
 }
 
-std::string ExtractWord(const WordRecord& record)
+std::string extractWord(const WordRecord& record)
 {
     std::string text(record.WordText.begin(), record.WordText.end());
     ScrambleText(text, ScrambleKey);
@@ -65,7 +68,7 @@ std::string ExtractWord(const WordRecord& record)
     return std::string(text.begin(), end);
 }
 
-std::filesystem::path WordFilePath(const std::filesystem::path& programFolder, const std::string& fileName)
+std::filesystem::path wordFilePath(const std::filesystem::path& programFolder, const std::string& fileName)
 {
     if (fileName.empty())
         return programFolder;
@@ -85,13 +88,13 @@ void WordFiles::CheckCategoryFile(const std::string& fileName, bool& result) con
     result = false;
     if (fileName.empty())
         return;
-    RegularFile file(WordFilePath(m_programFolder, fileName));
+    RegularFile file(wordFilePath(m_programFolder, fileName));
     if (!file.isOpen())
         return;
     char bytes[kRecordLength];
     if (file.readFully(bytes, kRecordLength) != static_cast<ssize_t>(kRecordLength))
         return;
-    result = ParseRecord(bytes).WordNumber > 0;
+    result = parseRecord(bytes).WordNumber > 0;
 }
 
 void WordFiles::FindMaxWords(std::int32_t& MAXWORDS) const
@@ -99,7 +102,7 @@ void WordFiles::FindMaxWords(std::int32_t& MAXWORDS) const
     MAXWORDS = 0;
     if (m_categories.CategoryFileName.empty())
         return;
-    RegularFile file(WordFilePath(m_programFolder, m_categories.CategoryFileName));
+    RegularFile file(wordFilePath(m_programFolder, m_categories.CategoryFileName));
     if (!file.isOpen())
         return;
     const std::uint64_t records = file.size() / kRecordLength;
@@ -112,7 +115,7 @@ void WordFiles::GetWordsFromFile(std::int16_t gNum, std::string& gWord) const
         failFetch();
         return;
     }
-    RegularFile file(WordFilePath(m_programFolder, m_categories.CategoryFileName));
+    RegularFile file(wordFilePath(m_programFolder, m_categories.CategoryFileName));
     // No record can carry a number of 0 or below, so no such word exists.
     if (!file.isOpen() || gNum <= 0) {
         file.close();
@@ -120,45 +123,25 @@ void WordFiles::GetWordsFromFile(std::int16_t gNum, std::string& gWord) const
         return;
     }
 
-    // No larger than the file needs, so a short file costs a small buffer.
-    const auto fileRecords = static_cast<std::size_t>(file.size() / kRecordLength) + 1;
-    // Left uninitialised: every byte looked at was read first.
-    const std::size_t blockSize = kRecordLength * std::min(kRecordsPerBlock, fileRecords);
-    const std::unique_ptr<char[]> block(new char[blockSize]);
-    bool anyRecord = false;
-    bool endedCleanly = false;
-    for (;;) {
-        const ssize_t got = file.readFully(block.get(), blockSize);
-        if (got < 0)
-            break;
-        const std::size_t records = static_cast<std::size_t>(got) / kRecordLength;
-        anyRecord = anyRecord || records > 0;
-        // Only the numbers are decoded on the way, with one test a record:
-        // a number from 1 to gNum - 1 lets the scan go on; anything else
-        // is either the wanted word or a damaged file.
-        const auto below = static_cast<std::uint16_t>(gNum - 1);
-        const char* bytes = block.get();
-        const char* const end = bytes + records * kRecordLength;
-        for (; bytes != end; bytes += kRecordLength) {
-            const std::int16_t number = recordNumber(bytes);
-            if (static_cast<std::uint16_t>(number - 1) >= below)
-                break;
+    // Only the numbers are decoded on the way, with one test a record: a
+    // number from 1 to gNum - 1 lets the walk go on; anything else is either
+    // the wanted word or a damaged file.
+    const auto below = static_cast<std::uint16_t>(gNum - 1);
+    bool found = false;
+    const RecordWalk walk = walkRecords(file, [&](std::uint64_t, const char* bytes) {
+        const std::int16_t number = recordNumber(bytes);
+        if (static_cast<std::uint16_t>(number - 1) < below)
+            return true;
+        if (number == gNum) {
+            gWord = extractWord(parseRecord(bytes));
+            found = true;
         }
-        if (bytes != end) {
-            if (recordNumber(bytes) == gNum) {
-                gWord = ExtractWord(ParseRecord(bytes));
-                return;
-            }
-            break;
-        }
-        if (static_cast<std::size_t>(got) < blockSize) {
-            // The file ended, or only a fragment is left, before the wanted
-            // number. A file with no complete record cannot supply a word.
-            endedCleanly = anyRecord;
-            break;
-        }
-    }
-    if (endedCleanly)
+        return false;
+    });
+    // The file ended before the wanted number: gWord keeps its value, unless
+    // the file held no complete record at all and so cannot supply a word.
+    const bool endedCleanly = !walk.stopped && walk.readError == 0 && walk.records > 0;
+    if (found || endedCleanly)
         return;
     file.close();
     failFetch();
@@ -166,8 +149,7 @@ void WordFiles::GetWordsFromFile(std::int16_t gNum, std::string& gWord) const
 
 void WordFiles::failFetch() const
 {
-    m_notices.Beep();
-    m_notices.MsgBox("File is missing or corrupted!", MB_OK | MB_ICONSTOP, m_categories.CategoryFileName);
+    reportBadFile(m_notices, m_categories.CategoryFileName);
     m_notices.EndProgram();
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/categories.h"
 #include "core/notices.h"
+#include "core/regular_file.h"
 
 namespace quillow {
 
@@ -33,21 +36,69 @@ struct WordRecord {
 std::string ScrambleText(std::string& text, const std::string& key);
 
 // The record stored in `bytes`, which must hold kRecordLength bytes.
-WordRecord ParseRecord(const char* bytes);
+WordRecord parseRecord(const char* bytes);
 
 // The stored form of record `number` holding `word` (Windows-1252, at most
 // 15 bytes): the word scrambled with ScrambleKey, then padded with plain
 // spaces, which unscramble to codes below 32 and so end the word.
-std::array<char, kRecordLength> EncodeRecord(std::int16_t number, std::string_view word);
+std::array<char, kRecordLength> encodeRecord(std::int16_t number, std::string_view word);
 
 // The word of a record: its text unscrambled, up to the first byte below 32
 // or all 15 bytes. May be empty.
-std::string ExtractWord(const WordRecord& record);
+std::string extractWord(const WordRecord& record);
+
+// How far a walk over the records of a word file got.
+struct RecordWalk {
+    std::uint64_t records = 0;   // complete records visited
+    std::uint64_t fragment = 0;  // bytes after the last complete record, when the walk reached the end
+    bool stopped = false;        // the visitor ended the walk
+    int readError = 0;           // the system's error number of a failed read; 0 when none failed
+};
+
+// The length in bytes of the blocks a walk over `file` reads: whole records,
+// at most 16,384 of them, and no more than the file needs, so that a short
+// file costs a small buffer and the longest usable one (32,767 records) two
+// reads.
+std::size_t recordBlockLength(const RegularFile& file);
+
+// Reads the open word file `file` from its current position (its start when
+// just opened) and calls `visit(k, bytes)` for each complete record k = 1,
+// 2, ..., `bytes` pointing at its kRecordLength stored bytes (valid during
+// the call only), until `visit` returns false, the file ends, or a read
+// fails.
+template <typename Visit>
+RecordWalk walkRecords(RegularFile& file, Visit&& visit)
+{
+    RecordWalk walk;
+    const std::size_t blockLength = recordBlockLength(file);
+    // Left uninitialised: every byte looked at was read first.
+    const std::unique_ptr<char[]> block(new char[blockLength]);
+    for (;;) {
+        const ssize_t got = file.readFully(block.get(), blockLength);
+        if (got < 0) {
+            walk.readError = errno;
+            return walk;
+        }
+        const auto length = static_cast<std::size_t>(got);
+        const char* const end = block.get() + length / kRecordLength * kRecordLength;
+        for (const char* bytes = block.get(); bytes != end; bytes += kRecordLength) {
+            ++walk.records;
+            if (!visit(walk.records, bytes)) {
+                walk.stopped = true;
+                return walk;
+            }
+        }
+        if (length < blockLength) {
+            walk.fragment = length % kRecordLength;
+            return walk;
+        }
+    }
+}
 
 // The path named by a word-file literal such as "\animals.dat" in
 // `programFolder`: the leading backslash stands for the path separator. An
 // empty name names the folder itself.
-std::filesystem::path WordFilePath(const std::filesystem::path& programFolder, const std::string& fileName);
+std::filesystem::path wordFilePath(const std::filesystem::path& programFolder, const std::string& fileName);
 
 // The word-file operations on the file of the category looked up last
 // (Categories::CategoryFileName), in the program's folder. Files are only
@@ -77,9 +128,8 @@ public:
     // the program.
     void GetWordsFromFile(std::int16_t gNum, std::string& gWord) const;
 
-    const std::filesystem::path& programFolder() const { return m_programFolder; }
-
 private:
+    // The fetch's failure path: the bad-file notice, then the end of the program.
     void failFetch() const;
 
     std::filesystem::path m_programFolder;

@@ -7,7 +7,7 @@
 
 namespace quillow {
 
-std::filesystem::path ConfigFolder()
+std::filesystem::path configFolder()
 {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && xdg[0] == '/')

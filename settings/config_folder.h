@@ -9,6 +9,6 @@ namespace quillow {
 // $HOME/.config, or, when HOME is unset or empty, .config in the home folder
 // of the user's password entry. An empty path (the current folder) when no
 // home folder can be found at all. The folder need not exist.
-std::filesystem::path ConfigFolder();
+std::filesystem::path configFolder();
 
 }  // namespace quillow

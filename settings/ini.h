@@ -11,7 +11,7 @@ namespace quillow {
 // callers set IniSection and IniKey before each read or write.
 class Ini {
 public:
-    // `configFolder` holds the settings file (see ConfigFolder()); `notices`
+    // `configFolder` holds the settings file (see configFolder()); `notices`
     // reports an unusable value.
     Ini(std::filesystem::path configFolder, Notices& notices);
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <string>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "core/rounding.h"
 
 namespace quillow {
 
@@ -82,7 +84,7 @@ double prefixedValue(Cursor& cursor)
 
 }  // namespace
 
-double NumberValue(std::string_view text)
+double numberValue(std::string_view text)
 {
     Cursor cursor(text);
     if (cursor.peek() == '&') {
@@ -158,25 +160,22 @@ double NumberValue(std::string_view text)
     return negative ? -value : value;
 }
 
-std::int16_t ToInteger16(double value)
+std::int16_t toInteger16(double value)
 {
-    if (std::isnan(value) || value >= 32767.5)
+    const double nearest = roundHalfEven(value);
+    if (std::isnan(nearest) || nearest > 32767.0)
         return 32767;
-    if (value < -32768.5)
+    if (nearest < -32768.0)
         return -32768;
-    double nearest = std::floor(value);
-    const double fraction = value - nearest;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(nearest, 2.0) != 0.0))
-        nearest += 1.0;
     return static_cast<std::int16_t>(nearest);
 }
 
-std::int16_t ParseNumberText(std::string_view text)
+std::int16_t parseNumberText(std::string_view text)
 {
-    return ToInteger16(NumberValue(text));
+    return toInteger16(numberValue(text));
 }
 
-std::string NumberText(std::int16_t value)
+std::string numberText(std::int16_t value)
 {
     std::string text = value < 0 ? std::string() : std::string(" ");
     text += std::to_string(value);

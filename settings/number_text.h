@@ -16,21 +16,21 @@ namespace quillow {
 // when it is at most FFFF ("&HFFFF" gives -1), as a 32-bit one when it is at
 // most FFFFFFFF, and as +infinity beyond. Huge exponents give +-infinity or
 // 0; any length of text is safe.
-double NumberValue(std::string_view text);
+double numberValue(std::string_view text);
 
-// The nearest integer of `value`, a fraction of exactly one half going to
-// the even neighbour (2.5 gives 2, 3.5 gives 4, -2.5 gives -2). A value
-// whose nearest integer lies outside -32768..32767 (infinity included)
+// The nearest integer of `value` by roundHalfEven (2.5 gives 2, 3.5 gives
+// 4, -2.5 gives -2). A value whose nearest integer lies outside -32768..32767 (infinity included)
 // saturates to -32768 or 32767, and so does NaN (to 32767): it never wraps
 // round into a small number. Neither limit is a category (1 to 9) or means
 // sound on (1), so an out-of-range setting can never read as a valid one.
-std::int16_t ToInteger16(double value);
+std::int16_t toInteger16(double value);
 
-// ToInteger16(NumberValue(text)): how a settings value is read.
-std::int16_t ParseNumberText(std::string_view text);
+// toInteger16(numberValue(text)): how a settings value is read.
+std::int16_t parseNumberText(std::string_view text);
 
 // The decimal digits of `value` after a sign position: a space for 0 and
-// positive values, '-' for negative ones (" 3", " 0", "-1").
-std::string NumberText(std::int16_t value);
+// positive values, '-' for negative ones (" 3", " 0", "-1"). This is how
+// settings values are written and how the window shows its counters.
+std::string numberText(std::int16_t value);
 
 }  // namespace quillow

@@ -1,15 +1,12 @@
 #include "settings/profile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/file_io.h"
+#include "core/regular_file.h"
 
 namespace quillow {
 
@@ -136,81 +133,9 @@ bool isValidName(std::string_view name)
            name.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
 }
 
-// The whole content of the regular file open as `fd`; nothing on a read error.
-std::optional<std::string> readAll(int fd)
-{
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            return content;
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
-// Opens `file` for reading only when it is a regular file. A FIFO is opened
-// without blocking and then refused.
-int openRegular(const std::filesystem::path& file, struct stat& info)
-{
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        errno = EISDIR;
-        return -1;
-    }
-    return fd;
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
-// Creates a new file beside `target` under a fresh name and returns its
-// descriptor (-1 on failure) and path. The mode 0666 is narrowed by the
-// umask as for any new file.
-int createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary)
-{
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-        const std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                 std::to_string(counter++) + "-" + std::to_string(tick % 1000000);
-        temporary = target.parent_path() / name;
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-void syncFolder(const std::filesystem::path& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
-std::optional<std::string_view> FindProfileValue(std::string_view content, std::string_view section,
+std::optional<std::string_view> findProfileValue(std::string_view content, std::string_view section,
                                                  std::string_view key)
 {
     const std::vector<Line> lines = splitLines(content);
@@ -224,7 +149,7 @@ std::optional<std::string_view> FindProfileValue(std::string_view content, std::
     return trimBlanks(value);
 }
 
-std::string SetProfileValue(std::string_view content, std::string_view section, std::string_view key,
+std::string setProfileValue(std::string_view content, std::string_view section, std::string_view key,
                             std::string_view value)
 {
     const std::vector<Line> lines = splitLines(content);
@@ -266,15 +191,9 @@ std::size_t GetPrivateProfileString(std::string_view section, std::string_view k
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
 
-    std::optional<std::string> content;
-    struct stat info {};
-    const int fd = openRegular(file, info);
-    if (fd >= 0) {
-        content = readAll(fd);
-        ::close(fd);
-    }
-    if (content) {
-        if (const auto value = FindProfileValue(*content, section, key))
+    std::string content;
+    if (!readWholeFile(file, content)) {
+        if (const auto value = findProfileValue(content, section, key))
             text = *value;
     }
 
@@ -306,37 +225,21 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
             return false;
     }
 
+    // A missing file is made; any other failure to read it keeps it as it is.
     std::string content;
-    struct stat info {};
-    bool existed = false;
-    const int in = openRegular(target, info);
-    if (in >= 0) {
-        auto read = readAll(in);
-        ::close(in);
-        if (!read)
+    std::optional<unsigned> permissions;
+    RegularFile in(target);
+    if (in.isOpen()) {
+        if (!in.readRest(content))
             return false;
-        content = std::move(*read);
-        existed = true;
-    } else if (errno != ENOENT) {
+        permissions = in.permissions();
+        in.close();
+    } else if (in.errorNumber() != ENOENT) {
         return false;
     }
 
-    const std::string updated = SetProfileValue(content, section, key, value);
-
-    std::filesystem::path temporary;
-    const int out = createTemporary(target, temporary);
-    if (out < 0)
-        return false;
-    if (existed)
-        ::fchmod(out, info.st_mode & 07777);
-    const bool written = writeAll(out, updated) && ::fsync(out) == 0;
-    const bool closed = ::close(out) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncFolder(folder);
-    return true;
+    const std::string updated = setProfileValue(content, section, key, value);
+    return !writeFileAtomically(target, updated, permissions);
 }
 
 }  // namespace quillow

@@ -25,7 +25,7 @@ namespace quillow {
 
 // The value of `key` in `section` of the profile text `content`, or nothing
 // when the section or the key is missing. Never fails on any bytes.
-std::optional<std::string_view> FindProfileValue(std::string_view content, std::string_view section,
+std::optional<std::string_view> findProfileValue(std::string_view content, std::string_view section,
                                                  std::string_view key);
 
 // `content` with `key` in `section` set to `value`. Every line but the one
@@ -35,7 +35,7 @@ std::optional<std::string_view> FindProfileValue(std::string_view content, std::
 // the section, a missing section as "[section]" and the key line at the end
 // of the text. Added lines end like the text's first line (CRLF or LF); a
 // last line without a line ending gets one first.
-std::string SetProfileValue(std::string_view content, std::string_view section, std::string_view key,
+std::string setProfileValue(std::string_view content, std::string_view section, std::string_view key,
                             std::string_view value);
 
 // Copies into `returned` the value of `key` in `section` of `file`, or
@@ -47,7 +47,7 @@ std::string SetProfileValue(std::string_view content, std::string_view section, 
 std::size_t GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultText,
                                     std::string& returned, std::size_t size, const std::filesystem::path& file);
 
-// Sets `key` in `section` of `file` to `value` (see SetProfileValue),
+// Sets `key` in `section` of `file` to `value` (see setProfileValue),
 // creating the file, its folder, the section and the key as needed. A
 // symbolic link is followed to its target. The new text goes to a temporary
 // file in the same folder, which is flushed to disk and then renamed over

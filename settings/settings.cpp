@@ -12,23 +12,23 @@ void LoadSettings(Ini& ini, std::int16_t& category, std::int16_t& sound)
     ini.IniSection = "Category";
     ini.IniKey = "File";
     ini.ReadIniValue(text);
-    category = ParseNumberText(text);
+    category = parseNumberText(text);
 
     ini.IniSection = "Settings";
     ini.IniKey = "PlaySound";
     ini.ReadIniValue(text);
-    sound = ParseNumberText(text);
+    sound = parseNumberText(text);
 }
 
 void SaveSettings(Ini& ini, const std::int16_t& category, const std::int16_t& sound)
 {
     ini.IniSection = "Category";
     ini.IniKey = "File";
-    ini.WriteIniValue(NumberText(category));
+    ini.WriteIniValue(numberText(category));
 
     ini.IniSection = "Settings";
     ini.IniKey = "PlaySound";
-    ini.WriteIniValue(NumberText(sound));
+    ini.WriteIniValue(numberText(sound));
 }
 
 }  // namespace quillow

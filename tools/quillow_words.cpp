@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/codepage.h"
-#include "file_io.h"
+#include "core/file_io.h"
 #include "word_file_scan.h"
 #include "word_list.h"
 
@@ -48,15 +48,15 @@ int build(const std::vector<std::string>& args)
     const std::string& listPath = args[0];
     const std::string& outPath = args[1];
     std::string text;
-    if (auto error = ReadWholeFile(listPath, text))
-        return fail(listPath + ": " + *error);
-    const WordList list = ParseWordList(text);
+    if (auto error = readWholeFile(listPath, text))
+        return fail(listPath + ": " + error->text);
+    const WordList list = parseWordList(text);
     if (list.fault) {
         const std::string where = list.fault->line ? listPath + ":" + std::to_string(list.fault->line) : listPath;
         std::cerr << where << ": " << list.fault->reason << '\n';
         return kExitFault;
     }
-    if (auto error = WriteFileAtomically(outPath, WordFileBytes(list.words)))
+    if (auto error = writeFileAtomically(outPath, wordFileBytes(list.words)))
         return fail(*error);
     return 0;
 }
@@ -64,15 +64,12 @@ int build(const std::vector<std::string>& args)
 int list(const std::vector<std::string>& args)
 {
     const std::string& path = args[0];
-    WordFileScan scan;
+    RecordWalk scan;
     const auto print = [](std::uint64_t, const WordRecord& record) {
-        std::string word = ExtractWord(record);
-        for (char& c : word)
-            c = static_cast<char>(UpperCase1252(static_cast<unsigned char>(c)));
-        std::cout << Utf8From1252(word) << '\n';
+        std::cout << utf8From1252(upperCase1252(extractWord(record))) << '\n';
         return true;
     };
-    if (auto error = ScanWordFile(path, print, scan))
+    if (auto error = scanWordFile(path, print, scan))
         return fail(path + ": " + *error);
     std::cout.flush();
     if (!std::cout)
@@ -83,7 +80,7 @@ int list(const std::vector<std::string>& args)
 int check(const std::vector<std::string>& args)
 {
     const std::string& path = args[0];
-    const WordFileCheck result = CheckWordFile(path);
+    const WordFileCheck result = checkWordFile(path);
     if (result.error)
         return fail(path + ": " + *result.error);
     if (result.fault) {

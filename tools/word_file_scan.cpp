@@ -1,51 +1,27 @@
 #include "word_file_scan.h"
 
-#include <cerrno>
 #include <cstring>
-#include <vector>
 
+#include "core/codepage.h"
 #include "core/regular_file.h"
-#include "word_list.h"
 
 namespace quillow {
 
-namespace {
-
-// Records are read in blocks of this many, so a long file costs few reads.
-constexpr std::size_t kRecordsPerBlock = 4096;
-
-}  // namespace
-
-std::optional<std::string> ScanWordFile(const std::filesystem::path& path,
+std::optional<std::string> scanWordFile(const std::filesystem::path& path,
                                         const std::function<bool(std::uint64_t, const WordRecord&)>& visit,
-                                        WordFileScan& scan)
+                                        RecordWalk& scan)
 {
     scan = {};
     RegularFile file(path);
     if (!file.isOpen())
         return file.error();
-
-    std::vector<char> block(kRecordLength * kRecordsPerBlock);
-    for (;;) {
-        const ssize_t got = file.readFully(block.data(), block.size());
-        if (got < 0)
-            return std::strerror(errno);
-        const auto bytes = static_cast<std::size_t>(got);
-        for (std::size_t at = 0; at + kRecordLength <= bytes; at += kRecordLength) {
-            ++scan.records;
-            if (!visit(scan.records, ParseRecord(block.data() + at))) {
-                scan.stopped = true;
-                return std::nullopt;
-            }
-        }
-        if (bytes < block.size()) {
-            scan.fragment = bytes % kRecordLength;
-            return std::nullopt;
-        }
-    }
+    scan = walkRecords(file, [&](std::uint64_t k, const char* bytes) { return visit(k, parseRecord(bytes)); });
+    if (scan.readError != 0)
+        return std::strerror(scan.readError);
+    return std::nullopt;
 }
 
-std::optional<std::string> RecordFault(std::uint64_t k, const WordRecord& record)
+std::optional<std::string> recordFault(std::uint64_t k, const WordRecord& record)
 {
     if (k > static_cast<std::uint64_t>(kMaxWordNumber))
         return "more than 32,767 records: word numbers stop at 32,767";
@@ -55,7 +31,7 @@ std::optional<std::string> RecordFault(std::uint64_t k, const WordRecord& record
     // The word ends before the first byte that unscrambles below 32, so
     // only an empty word or a later control character (127 and the C1
     // controls) can be wrong here.
-    const std::string word = ExtractWord(record);
+    const std::string word = extractWord(record);
     if (word.empty()) {
         std::string text(record.WordText.begin(), record.WordText.end());
         ScrambleText(text, ScrambleKey);
@@ -64,25 +40,25 @@ std::optional<std::string> RecordFault(std::uint64_t k, const WordRecord& record
     }
     for (std::size_t i = 0; i < word.size(); ++i) {
         const auto c = static_cast<unsigned char>(word[i]);
-        if (IsControl1252(c))
+        if (isControl1252(c))
             return "character " + std::to_string(i + 1) + " unscrambles to code " + std::to_string(c) +
                    ", a control character";
     }
     return std::nullopt;
 }
 
-WordFileCheck CheckWordFile(const std::filesystem::path& path)
+WordFileCheck checkWordFile(const std::filesystem::path& path)
 {
     WordFileCheck check;
-    WordFileScan scan;
+    RecordWalk scan;
     const auto visit = [&](std::uint64_t k, const WordRecord& record) {
-        if (auto reason = RecordFault(k, record)) {
+        if (auto reason = recordFault(k, record)) {
             check.fault = WordFileFault{k, (k - 1) * kRecordLength, std::move(*reason)};
             return false;
         }
         return true;
     };
-    check.error = ScanWordFile(path, visit, scan);
+    check.error = scanWordFile(path, visit, scan);
     if (check.error || check.fault)
         return check;
     const std::uint64_t end = scan.records * kRecordLength;

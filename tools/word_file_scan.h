@@ -10,20 +10,14 @@
 
 namespace quillow {
 
-// How far a scan of a word file got.
-struct WordFileScan {
-    std::uint64_t records = 0;   // complete records visited
-    std::uint64_t fragment = 0;  // bytes after the last complete record, when the scan reached the end
-    bool stopped = false;        // the visitor ended the scan early
-};
-
 // Reads the word file at `path` (symbolic links followed) from its start and
 // calls `visit(k, record)` for each complete record k = 1, 2, ... until it
-// returns false or the file ends. Returns an error text, and visits nothing
-// more, when the path is missing, is not a regular file, or cannot be read.
-std::optional<std::string> ScanWordFile(const std::filesystem::path& path,
+// returns false or the file ends (see walkRecords), and sets `scan` to how
+// far it got. Returns an error text, and visits nothing more, when the path
+// is missing, is not a regular file, or cannot be read.
+std::optional<std::string> scanWordFile(const std::filesystem::path& path,
                                         const std::function<bool(std::uint64_t, const WordRecord&)>& visit,
-                                        WordFileScan& scan);
+                                        RecordWalk& scan);
 
 // The first thing in a word file that the game cannot rely on.
 struct WordFileFault {
@@ -32,7 +26,7 @@ struct WordFileFault {
     std::string reason;
 };
 
-// The result of CheckWordFile: an error text when the file could not be
+// The result of checkWordFile: an error text when the file could not be
 // read at all, else the first fault, else the number of words.
 struct WordFileCheck {
     std::optional<std::string> error;
@@ -43,10 +37,10 @@ struct WordFileCheck {
 // The fault of record `k`, or nullopt when it is as the game needs it: k is
 // at most 32,767, the record is numbered k, and its word unscrambles to 1 to
 // 15 characters, none a control character.
-std::optional<std::string> RecordFault(std::uint64_t k, const WordRecord& record);
+std::optional<std::string> recordFault(std::uint64_t k, const WordRecord& record);
 
-// Checks a whole word file: every record as RecordFault, then no trailing
+// Checks a whole word file: every record as recordFault, then no trailing
 // fragment and at least one record. Reports the first fault in file order.
-WordFileCheck CheckWordFile(const std::filesystem::path& path);
+WordFileCheck checkWordFile(const std::filesystem::path& path);
 
 }  // namespace quillow

@@ -18,14 +18,6 @@ std::string_view trimBlanks(std::string_view s)
     return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
-std::string upperCase1252(std::string_view bytes)
-{
-    std::string upper(bytes);
-    for (char& c : upper)
-        c = static_cast<char>(UpperCase1252(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 // "U+0009" for a code point below 0x100.
 std::string codePointText(char32_t cp)
 {
@@ -38,9 +30,9 @@ std::optional<std::string> wordFault(const std::string& word, std::string_view u
 {
     for (std::size_t i = 0; i < word.size(); ++i) {
         const auto c = static_cast<unsigned char>(word[i]);
-        if (IsControl1252(c))
+        if (isControl1252(c))
             return "character " + std::to_string(i + 1) + " is a control character (" +
-                   codePointText(CodePointOf1252(c)) + ")";
+                   codePointText(codePointOf1252(c)) + ")";
     }
     if (word.size() > kWordTextLength)
         return "\"" + std::string(utf8) + "\" has " + std::to_string(word.size()) +
@@ -50,13 +42,7 @@ std::optional<std::string> wordFault(const std::string& word, std::string_view u
 
 }  // namespace
 
-bool IsControl1252(unsigned char c)
-{
-    const char32_t cp = CodePointOf1252(c);
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
-}
-
-WordList ParseWordList(std::string_view text)
+WordList parseWordList(std::string_view text)
 {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     if (text.substr(0, bom.size()) == bom)
@@ -81,7 +67,7 @@ WordList ParseWordList(std::string_view text)
             return list;
         };
         std::size_t badIndex = 0;
-        const std::optional<std::string> word = Encode1252FromUtf8(line, &badIndex);
+        const std::optional<std::string> word = encode1252FromUtf8(line, &badIndex);
         if (!word)
             return fail("character " + std::to_string(badIndex + 1) +
                         " is not in the Windows-1252 code page, or the line is not valid UTF-8");
@@ -100,13 +86,13 @@ WordList ParseWordList(std::string_view text)
     return list;
 }
 
-std::string WordFileBytes(const std::vector<std::string>& words)
+std::string wordFileBytes(const std::vector<std::string>& words)
 {
     std::string bytes;
     bytes.reserve(words.size() * kRecordLength);
     std::int16_t number = 0;
     for (const std::string& word : words) {
-        const auto record = EncodeRecord(++number, word);
+        const auto record = encodeRecord(++number, word);
         bytes.append(record.begin(), record.end());
     }
     return bytes;

@@ -29,15 +29,10 @@ struct WordList {
 // characters, none of them a control character (codes below 32, 127 and the
 // C1 controls), and differ from every earlier word in upper case. A list
 // holds 1 to 32,767 words. On a fault `words` holds the words before it.
-WordList ParseWordList(std::string_view text);
-
-// True for a Windows-1252 byte that stands for a control character: codes
-// below 32, 127, and the five bytes the code page leaves undefined, which
-// map to C1 controls.
-bool IsControl1252(unsigned char c);
+WordList parseWordList(std::string_view text);
 
 // The bytes of a word file holding `words` (Windows-1252, 1 to 15 bytes
 // each, at most 32,767 of them) as records 1, 2, 3, ... in order.
-std::string WordFileBytes(const std::vector<std::string>& words);
+std::string wordFileBytes(const std::vector<std::string>& words);
 
 }  // namespace quillow

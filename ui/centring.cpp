@@ -9,21 +9,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/rounding.h"
 #include "ui/twips.h"
 
 namespace quillow {
 
 namespace {
-
-// Rounds to the nearest integer, a half going to the even neighbour. Written
-// out rather than left to std::nearbyint so that it does not depend on the
-// floating-point rounding mode in force.
-double roundHalfEven(double value)
-{
-    if (std::fabs(value - std::trunc(value)) == 0.5)
-        return 2.0 * std::round(value / 2.0);
-    return std::round(value);
-}
 
 // A screen smaller than the window by more than the 32-bit range cannot occur
 // in practice; clamping keeps the conversion defined if it ever does.

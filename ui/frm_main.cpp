@@ -7,7 +7,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include "settings/geometry.h"
+#include "ui/geometry.h"
 #include "settings/ini.h"
 #include "settings/settings.h"
 #include "sound/sound_effects.h"
@@ -336,7 +336,7 @@ void frmMain::Form_Unload()
             window->close();
     }
     const QRect frame = frameGeometry();
-    WriteWindowGeometry(isMinimized(), twips(frame.left()), twips(frame.top()), twips(frame.width()),
+    writeWindowGeometry(isMinimized(), twips(frame.left()), twips(frame.top()), twips(frame.width()),
                         twips(frame.height()));
 }
 

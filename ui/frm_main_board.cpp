@@ -3,6 +3,7 @@
 
 #include "core/codepage.h"
 #include "frm_main.h"
+#include "settings/number_text.h"
 
 namespace quillow {
 
@@ -10,13 +11,13 @@ namespace {
 
 QString displayText(const std::string& slot)
 {
-    return QString::fromStdString(Utf8From1252(slot));
+    return QString::fromStdString(utf8From1252(slot));
 }
 
 // A count written with its sign position: " 7", "-1".
 QString countText(std::int16_t count)
 {
-    return count < 0 ? QString::number(count) : QStringLiteral(" ") + QString::number(count);
+    return QString::fromStdString(numberText(count));
 }
 
 }  // namespace
@@ -101,9 +102,9 @@ void frmMain::ClearAllItems()
 
 void frmMain::DisplayCategoryFile()
 {
-    const CategoryRow* row = FindCategoryRow(CurrentCategory);
+    const CategoryRow* row = findCategoryRow(CurrentCategory);
     if (!row) {
-        ReportValueNotFound(m_services.notices);
+        reportValueNotFound(m_services.notices);
         return;
     }
     m_statusBar->setPanelText(2, QString::fromLatin1(row->statusText));
@@ -119,8 +120,8 @@ void frmMain::SetCategoryMenuItems(CategoryId NFile)
 {
     for (QAction* item : mnuCategory)
         item->setChecked(false);
-    if (!FindCategoryRow(NFile)) {
-        ReportValueNotFound(m_services.notices);
+    if (!findCategoryRow(NFile)) {
+        reportValueNotFound(m_services.notices);
         return;
     }
     mnuCategory[static_cast<std::size_t>(NFile - 1)]->setChecked(true);

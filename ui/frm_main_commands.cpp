@@ -81,7 +81,7 @@ void frmMain::cmdletter_Click(int index)
 void frmMain::CategoryMenu_Click(CategoryId id)
 {
     PreviousCategory = CurrentCategory;
-    if (m_categories.RefuseIfBad(id))
+    if (m_categories.refuseIfBad(id))
         return;
     PendingCategory = id;
     SelectNewCategory(PendingCategory);
@@ -110,8 +110,7 @@ void frmMain::SelectNewCategory(std::int16_t& mtmp)
     CategoryFileValid = true;
     m_categories.SetCategoryFlagTrue(mtmp);
     mtmp = PreviousCategory;
-    m_services.notices.Beep();
-    m_services.notices.MsgBox("File is missing or corrupted!", MB_OK | MB_ICONSTOP, m_categories.CategoryFileName);
+    reportBadFile(m_services.notices, m_categories.CategoryFileName);
 }
 
 void frmMain::setLevel(bool advanced)

@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     // is up; without it the game plays silently and switches sound off.
     quillow::DeferredWavPlayer player(programFolder / "quillow-audio.so");
 
-    quillow::frmMain window({notices, random, player, programFolder, quillow::ConfigFolder()});
+    quillow::frmMain window({notices, random, player, programFolder, quillow::configFolder()});
     notices.setParent(&window);
     window.Form_Initialize();
     window.Form_Load();

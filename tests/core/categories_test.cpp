@@ -14,18 +14,18 @@ TEST(Categories, TableHoldsTheNineRowsInOrder)
 {
     const char* names[] = {"Animals", "Food", "Holidays", "Home", "Leisure", "Seasons", "Sports", "Weather", "Misc"};
     for (int i = 0; i < kCategoryCount; ++i) {
-        const CategoryRow* row = FindCategoryRow(static_cast<CategoryId>(i + 1));
+        const CategoryRow* row = findCategoryRow(static_cast<CategoryId>(i + 1));
         ASSERT_NE(row, nullptr);
         EXPECT_STREQ(row->name, names[i]);
         EXPECT_EQ(std::string("Category is ") + names[i], row->statusText);
         EXPECT_EQ(std::string("\\") + row->refusalTitle, row->fileName);
     }
     // The menu caption of Leisure is spelt differently from the rest of its row.
-    EXPECT_STREQ(FindCategoryRow(5)->menuCaption, "&Liesure");
-    EXPECT_STREQ(FindCategoryRow(4)->menuCaption, "H&ome");
-    EXPECT_STREQ(FindCategoryRow(6)->menuCaption, "S&easons");
-    EXPECT_EQ(FindCategoryRow(0), nullptr);
-    EXPECT_EQ(FindCategoryRow(10), nullptr);
+    EXPECT_STREQ(findCategoryRow(5)->menuCaption, "&Liesure");
+    EXPECT_STREQ(findCategoryRow(4)->menuCaption, "H&ome");
+    EXPECT_STREQ(findCategoryRow(6)->menuCaption, "S&easons");
+    EXPECT_EQ(findCategoryRow(0), nullptr);
+    EXPECT_EQ(findCategoryRow(10), nullptr);
 }
 
 TEST(Categories, FindCategoryFileSetsTheNameOfTheRow)
@@ -63,18 +63,18 @@ TEST(Categories, ABadCategoryIsRefusedUntilTheFlagsAreCleared)
     RecordingNotices notices;
     Categories categories(notices);
     categories.SetCategoryFlagTrue(4);
-    EXPECT_FALSE(categories.RefuseIfBad(3));
+    EXPECT_FALSE(categories.refuseIfBad(3));
     EXPECT_TRUE(notices.calls.empty());
 
     for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_TRUE(categories.RefuseIfBad(4));
+        EXPECT_TRUE(categories.refuseIfBad(4));
     EXPECT_EQ(notices.calls, (std::vector<std::string>{"beep", "box", "beep", "box"}));
     const RecordingNotices::Box refusal{"File is missing or corrupted!", 16, "home.dat"};
     EXPECT_EQ(notices.boxes, (std::vector{refusal, refusal}));
 
     categories.SetCategoryFlagsFalse();
-    EXPECT_FALSE(categories.RefuseIfBad(4));
-    EXPECT_FALSE(categories.RefuseIfBad(0));
+    EXPECT_FALSE(categories.refuseIfBad(4));
+    EXPECT_FALSE(categories.refuseIfBad(0));
 }
 
 }  // namespace

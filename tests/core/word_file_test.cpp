@@ -81,8 +81,8 @@ TEST(Scramble, KeyIsFiveDigitsAndSpacePaddingUnscramblesBelow32)
     ASSERT_EQ(ScrambleKey.size(), 5u);
     for (const char c : ScrambleKey)
         EXPECT_TRUE(c >= '0' && c <= '9');
-    const auto bytes = EncodeRecord(1, "CAT");
-    EXPECT_EQ(ExtractWord(ParseRecord(bytes.data())), "CAT");
+    const auto bytes = encodeRecord(1, "CAT");
+    EXPECT_EQ(extractWord(parseRecord(bytes.data())), "CAT");
 }
 
 TEST_F(WordFileTest, EveryRecordOfAWellFormedFileIsCountedAndFetched)
@@ -238,23 +238,24 @@ TEST_F(WordFileTest, ExtractionCutsAtTheFirstCodeBelow32)
     }
 }
 
+// The fetch reads 16,384 records a block; a fetch that stopped after the
+// first block would leave the later words unfetched or report the file bad.
 TEST_F(WordFileTest, LastOfALongFileIsFetched)
 {
     std::vector<Record> records;
-    for (int k = 1; k <= 10000; ++k)
+    for (int k = 1; k <= kMaxWordNumber; ++k)
         records.push_back({static_cast<std::int16_t>(k), "W" + std::to_string(k)});
     writeFood(records, "tail");
-    EXPECT_EQ(count(), 10000);
-    EXPECT_EQ(fetch(4096), "W4096");
-    EXPECT_EQ(fetch(4097), "W4097");
-    EXPECT_EQ(fetch(10000), "W10000");
+    EXPECT_EQ(count(), kMaxWordNumber);
+    for (const std::int16_t number : {std::int16_t{1}, std::int16_t{16384}, std::int16_t{16385}, kMaxWordNumber})
+        EXPECT_EQ(fetch(number), "W" + std::to_string(number)) << number;
     EXPECT_TRUE(notices.calls.empty());
 }
 
 TEST(WordFilePath, LeadingBackslashStandsForTheSeparator)
 {
-    EXPECT_EQ(WordFilePath("/opt/quillow", "\\animals.dat"), std::filesystem::path("/opt/quillow/animals.dat"));
-    EXPECT_EQ(WordFilePath("/opt/quillow", ""), std::filesystem::path("/opt/quillow"));
+    EXPECT_EQ(wordFilePath("/opt/quillow", "\\animals.dat"), std::filesystem::path("/opt/quillow/animals.dat"));
+    EXPECT_EQ(wordFilePath("/opt/quillow", ""), std::filesystem::path("/opt/quillow"));
 }
 
 }  // namespace

@@ -204,22 +204,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quillow::fuzzing;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    const std::int16_t read = ParseNumberText(text);
+    const std::int16_t read = parseNumberText(text);
     if (read != ReferenceNumber(text)) {
         std::fprintf(stderr, "read %d, reference %d\n", read, ReferenceNumber(text));
         Check(false, "the number reader agrees with the reference");
     }
 
-    const std::string written = NumberText(read);
+    const std::string written = numberText(read);
     Check(written == (read < 0 ? "" : " ") + std::to_string(read), "a number is written after its sign position");
-    Check(ParseNumberText(written) == read, "a written number reads back as itself");
+    Check(parseNumberText(written) == read, "a written number reads back as itself");
 
     // The same bytes as a double, for the rounding alone: NaNs, infinities,
     // halves and values near the limits.
     if (size >= sizeof(double)) {
         double value = 0;
         std::memcpy(&value, data, sizeof value);
-        Check(ToInteger16(value) == ReferenceToInteger16(value), "the nearest 16-bit integer of a double");
+        Check(toInteger16(value) == ReferenceToInteger16(value), "the nearest 16-bit integer of a double");
     }
     return 0;
 }

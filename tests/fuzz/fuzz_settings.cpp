@@ -138,7 +138,7 @@ std::optional<std::int16_t> ExpectedSetting(const std::vector<Line>& lines, std:
     const std::string_view value = ParseLine(lines[*at].content, *at == 0).value;
     if (value.empty())
         return std::nullopt;
-    return ParseNumberText(value.substr(0, kValueLimit));
+    return parseNumberText(value.substr(0, kValueLimit));
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path)
@@ -234,8 +234,8 @@ void CheckSave(std::string_view original, std::string_view saved, std::int16_t c
         matched[next++] = true;
     }
 
-    const std::string categoryText = NumberText(category);
-    const std::string soundText = NumberText(sound);
+    const std::string categoryText = numberText(category);
+    const std::string soundText = numberText(sound);
     int added = 0;
     for (std::size_t k = 0; k < after.size(); ++k) {
         if (matched[k])

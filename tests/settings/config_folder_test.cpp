@@ -56,7 +56,7 @@ TEST(ConfigFolderTest, prefersAbsoluteXdgThenHomeThenPasswordEntry)
     for (const auto& c : cases) {
         EnvSetting xdg("XDG_CONFIG_HOME", c.xdg);
         EnvSetting home("HOME", c.home);
-        EXPECT_EQ(ConfigFolder(), c.expected)
+        EXPECT_EQ(configFolder(), c.expected)
             << "XDG_CONFIG_HOME=" << c.xdg.value_or("(unset)") << " HOME=" << c.home.value_or("(unset)");
     }
 }

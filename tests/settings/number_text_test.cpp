@@ -69,7 +69,7 @@ TEST(NumberTextTest, parsesLeadingNumberIntoSixteenBits)
          0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ParseNumberText(c.text), c.expected) << "text: \"" << c.text.substr(0, 40) << "\"";
+        EXPECT_EQ(parseNumberText(c.text), c.expected) << "text: \"" << c.text.substr(0, 40) << "\"";
 }
 
 TEST(NumberTextTest, roundsHalvesToEvenAndSaturatesOutOfRange)
@@ -93,19 +93,19 @@ TEST(NumberTextTest, roundsHalvesToEvenAndSaturatesOutOfRange)
         {std::nan(""), 32767},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ToInteger16(c.value), c.expected) << "value: " << c.value;
+        EXPECT_EQ(toInteger16(c.value), c.expected) << "value: " << c.value;
 }
 
 TEST(NumberTextTest, writesSignPositionAndReadsItsOwnTextBack)
 {
-    EXPECT_EQ(NumberText(3), " 3");
-    EXPECT_EQ(NumberText(0), " 0");
-    EXPECT_EQ(NumberText(-1), "-1");
-    EXPECT_EQ(NumberText(-32768), "-32768");
-    EXPECT_EQ(NumberText(32767), " 32767");
+    EXPECT_EQ(numberText(3), " 3");
+    EXPECT_EQ(numberText(0), " 0");
+    EXPECT_EQ(numberText(-1), "-1");
+    EXPECT_EQ(numberText(-32768), "-32768");
+    EXPECT_EQ(numberText(32767), " 32767");
     for (int value = -32768; value <= 32767; ++value) {
         const auto number = static_cast<std::int16_t>(value);
-        ASSERT_EQ(ParseNumberText(NumberText(number)), number);
+        ASSERT_EQ(parseNumberText(numberText(number)), number);
     }
 }
 

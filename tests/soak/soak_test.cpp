@@ -676,7 +676,7 @@ void Soak::checkInvariants(std::vector<std::string>& v)
         if (visible(win.WLine[i]) != (inWord && capital))
             v.push_back("WLine(" + std::to_string(i) + ") visible " + std::to_string(visible(win.WLine[i])) +
                         " for slot '" + slot + "'");
-        if (inWord && g.LetterShown[i] && win.lblLetter[i]->text() != QString::fromStdString(Utf8From1252(slot)))
+        if (inWord && g.LetterShown[i] && win.lblLetter[i]->text() != QString::fromStdString(utf8From1252(slot)))
             v.push_back("lblLetter(" + std::to_string(i) + ") reads '" + win.lblLetter[i]->text().toStdString() + "'");
     }
     if (!g.WordLetters[15].empty())
@@ -731,7 +731,7 @@ void Soak::checkInvariants(std::vector<std::string>& v)
         if (visible(win.lblAlpha[i]) != (lost && inWord))
             v.push_back("lblAlpha(" + std::to_string(i) + ") visible " + std::to_string(visible(win.lblAlpha[i])) +
                         (lost ? " after a loss" : " without a loss"));
-        else if (lost && inWord && win.lblAlpha[i]->text() != QString::fromStdString(Utf8From1252(g.WordLetters[i])))
+        else if (lost && inWord && win.lblAlpha[i]->text() != QString::fromStdString(utf8From1252(g.WordLetters[i])))
             v.push_back("after a loss lblAlpha(" + std::to_string(i) + ") reads '" +
                         win.lblAlpha[i]->text().toStdString() + "'");
     }

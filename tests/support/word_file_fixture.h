@@ -20,7 +20,7 @@ inline std::string WordFileBytes(const std::vector<Record>& records, const std::
 {
     std::string bytes;
     for (const auto& record : records) {
-        const auto encoded = EncodeRecord(record.number, record.word);
+        const auto encoded = encodeRecord(record.number, record.word);
         bytes.append(encoded.begin(), encoded.end());
     }
     return bytes + trailing;

@@ -292,11 +292,9 @@ TEST(BuiltWordFiles, PassTheCheckAndHoldTheirLists)
             const auto first = line.find_first_not_of(" \t\r");
             if (first == std::string::npos || line[first] == '#')
                 continue;
-            std::string word =
-                Encode1252FromUtf8(line.substr(first, line.find_last_not_of(" \t\r") + 1 - first)).value();
-            for (char& ch : word)
-                ch = static_cast<char>(UpperCase1252(static_cast<unsigned char>(ch)));
-            expected += Utf8From1252(word) + "\n";
+            const std::string word =
+                encode1252FromUtf8(line.substr(first, line.find_last_not_of(" \t\r") + 1 - first)).value();
+            expected += utf8From1252(upperCase1252(word)) + "\n";
         }
         EXPECT_EQ(quillowWords({"list", file}).out, expected);
     }

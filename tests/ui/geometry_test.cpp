@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QString>
 
-#include "settings/geometry.h"
+#include "ui/geometry.h"
 #include "tests/support/temp_dir.h"
 
 using namespace quillow;
@@ -21,7 +21,7 @@ TEST(GeometryTest, textIsShortestFormOfTheSingleValue)
         {-0.0, "0"},    {1788.3, "1788.3"}, {1234567, "1234567"}, {12345678, "1.234568E+07"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GeometryText(c.twips).toStdString(), c.expected) << c.twips;
+        EXPECT_EQ(geometryText(c.twips).toStdString(), c.expected) << c.twips;
 }
 
 TEST(GeometryTest, writesFourValuesAsTextUnlessMinimised)
@@ -30,13 +30,13 @@ TEST(GeometryTest, writesFourValuesAsTextUnlessMinimised)
     const QString path = QString::fromStdString((dir / "store.ini").string());
     {
         QSettings store(path, QSettings::IniFormat);
-        WriteWindowGeometry(store, true, 1788, -15, 7200, 5400);
+        writeWindowGeometry(store, true, 1788, -15, 7200, 5400);
         EXPECT_TRUE(store.allKeys().isEmpty());
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "store.ini"));
     {
         QSettings store(path, QSettings::IniFormat);
-        WriteWindowGeometry(store, false, 1788, -15, 7200.5, 5400);
+        writeWindowGeometry(store, false, 1788, -15, 7200.5, 5400);
     }
     const std::string text = TempDir::read(dir / "store.ini");
     EXPECT_EQ(text, "[Settings]\nMainHeight=5400\nMainLeft=1788\nMainTop=-15\nMainWidth=7200.5\n");
@@ -46,7 +46,7 @@ TEST(GeometryTest, convenienceWriterUsesQuillowUserStore)
 {
     TempDir dir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.path().string()));
-    WriteWindowGeometry(false, 1200, 900, 6000, 4500);
+    writeWindowGeometry(false, 1200, 900, 6000, 4500);
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Quillow", "Quillow");
     EXPECT_EQ(store.fileName().toStdString(), (dir / "Quillow" / "Quillow.conf").string());
     store.beginGroup("Settings");

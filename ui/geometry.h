@@ -10,16 +10,16 @@ namespace quillow {
 // holds it (single precision), in its shortest decimal form with at most 7
 // significant digits, '-' when negative, no leading space: 1788 gives
 // "1788", 1788.5 gives "1788.5", -0 gives "0". The value must be finite.
-QString GeometryText(double twips);
+QString geometryText(double twips);
 
 // Unless `minimised`, writes "MainLeft", "MainTop", "MainWidth" and
-// "MainHeight", in that order, as GeometryText under group "Settings" of
+// "MainHeight", in that order, as geometryText under group "Settings" of
 // `store`, and flushes the store. Writes nothing when minimised. Values are
 // in twips; nothing in the program reads them back.
-void WriteWindowGeometry(QSettings& store, bool minimised, double left, double top, double width, double height);
+void writeWindowGeometry(QSettings& store, bool minimised, double left, double top, double width, double height);
 
 // The same on the per-user settings store of organisation and application
 // "Quillow".
-void WriteWindowGeometry(bool minimised, double left, double top, double width, double height);
+void writeWindowGeometry(bool minimised, double left, double top, double width, double height);
 
 }  // namespace quillow
