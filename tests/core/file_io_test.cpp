@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/file_io.h"
+#include "core/regular_file.h"
+#include "tests/support/temp_dir.h"
+
+using namespace quillow;
+using namespace quillow::testing;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileIoTest : public ::testing::Test {
+protected:
+    // Sets the umask for one test and restores it after.
+    void useUmask(mode_t mask) { m_savedMask = ::umask(mask); }
+    ~FileIoTest() override
+    {
+        if (m_savedMask)
+            ::umask(*m_savedMask);
+    }
+
+    static unsigned permissionsOf(const fs::path& path)
+    {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return static_cast<unsigned>(st.st_mode & 07777);
+    }
+
+    static mode_t currentUmask()
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+    }
+
+    std::size_t entries() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path()), {}));
+    }
+
+    TempDir dir;
+
+private:
+    std::optional<mode_t> m_savedMask;
+};
+
+TEST_F(FileIoTest, ReadsAWholeFileOfAnyLength)
+{
+    for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{200001}}) {
+        std::string bytes(length, '\0');
+        for (std::size_t i = 0; i < length; ++i)
+            bytes[i] = static_cast<char>(i * 7 % 251);
+        const fs::path file = dir.write("f.bin", bytes);
+        std::string content = "stale";
+        EXPECT_EQ(readWholeFile(file, content), std::nullopt) << length;
+        EXPECT_EQ(content, bytes) << length;
+    }
+}
+
+TEST_F(FileIoTest, ReadRefusesWhatIsNoRegularFileWithItsReason)
+{
+    const fs::path folder = dir / "sub";
+    fs::create_directory(folder);
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        fs::path path;
+        int number;
+        std::string text;
+    } cases[] = {
+        {dir / "missing", ENOENT, "No such file or directory"},
+        {folder, EISDIR, "is a folder"},
+        // A FIFO is never opened, so the read does not wait for a writer.
+        {fifo, ENODEV, "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        std::string content = "stale";
+        const auto error = readWholeFile(c.path, content);
+        ASSERT_TRUE(error.has_value()) << c.path;
+        EXPECT_EQ(error->number, c.number) << c.path;
+        EXPECT_EQ(error->text, c.text) << c.path;
+        EXPECT_TRUE(content.empty()) << c.path;
+    }
+}
+
+TEST_F(FileIoTest, OpenerReportsSizeAndPermissions)
+{
+    const fs::path file = dir.write("f.txt", "hello");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    RegularFile opened(file);
+    ASSERT_TRUE(opened.isOpen());
+    EXPECT_EQ(opened.errorNumber(), 0);
+    EXPECT_EQ(opened.size(), 5u);
+    EXPECT_EQ(opened.permissions(), 0640u);
+    std::string rest = "<";
+    EXPECT_TRUE(opened.readRest(rest));
+    EXPECT_EQ(rest, "<hello");
+}
+
+// A writer that changed the process's umask to learn it would, for that
+// moment, let every other thread create files with the wrong permissions.
+TEST_F(FileIoTest, NewFileGetsTheUsualPermissionsAndTheUmaskStays)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+        useUmask(mask);
+        const fs::path target = dir / "new.dat";
+        fs::remove(target);
+        EXPECT_EQ(writeFileAtomically(target, "bytes"), std::nullopt);
+        EXPECT_EQ(TempDir::read(target), "bytes");
+        EXPECT_EQ(permissionsOf(target), 0666u & ~mask) << std::oct << mask;
+        EXPECT_EQ(currentUmask(), mask);
+    }
+}
+
+TEST_F(FileIoTest, ReplacesTheTargetWithGivenOrUsualPermissions)
+{
+    useUmask(022);
+    const fs::path target = dir.write("old.ini", "old text that is longer");
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+
+    EXPECT_EQ(writeFileAtomically(target, "new", 0640u), std::nullopt);
+    EXPECT_EQ(TempDir::read(target), "new");
+    EXPECT_EQ(permissionsOf(target), 0640u);
+
+    // Without permissions the replacement is a new file like any other.
+    EXPECT_EQ(writeFileAtomically(target, "newer"), std::nullopt);
+    EXPECT_EQ(TempDir::read(target), "newer");
+    EXPECT_EQ(permissionsOf(target), 0644u);
+    EXPECT_EQ(entries(), 1u) << "temporary file left behind";
+}
+
+TEST_F(FileIoTest, FailedWriteKeepsTheTargetAndLeavesNoTemporaryFile)
+{
+    const fs::path folder = dir / "sub";
+    fs::create_directory(folder);
+
+    const auto intoFolder = writeFileAtomically(folder, "bytes");
+    ASSERT_TRUE(intoFolder.has_value());
+    EXPECT_EQ(intoFolder->rfind("cannot replace " + folder.string(), 0), 0u) << *intoFolder;
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    const auto noFolder = writeFileAtomically(dir / "none" / "x.dat", "bytes");
+    ASSERT_TRUE(noFolder.has_value());
+    EXPECT_EQ(noFolder->rfind("cannot create a temporary file in " + (dir / "none").string(), 0), 0u) << *noFolder;
+
+    EXPECT_EQ(entries(), 1u) << "temporary file left behind";
+}
+
+}  // namespace
