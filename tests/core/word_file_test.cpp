@@ -252,6 +252,38 @@ TEST_F(WordFileTest, LastOfALongFileIsFetched)
     EXPECT_TRUE(notices.calls.empty());
 }
 
+// The one record loop of the fetch and the word tool: every record once, in
+// order, across the 16,384-record block, then the fragment after them.
+TEST(RecordWalk, VisitsEachRecordInOrderUntilTheEndOrTheVisitorStops)
+{
+    TempDir dir;
+    std::vector<Record> records;
+    for (int k = 1; k <= 16385; ++k)
+        records.push_back({static_cast<std::int16_t>(k), "W"});
+    const auto path = dir.write("w.dat", WordFileBytes(records, "tail"));
+    const struct {
+        std::uint64_t stopAt;  // 0: never
+        std::uint64_t records;
+        std::uint64_t fragment;
+        bool stopped;
+    } cases[] = {{0, 16385, 4, false}, {16384, 16384, 0, true}, {16385, 16385, 0, true}, {1, 1, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        RegularFile file(path);
+        ASSERT_TRUE(file.isOpen());
+        std::uint64_t expected = 1;
+        const RecordWalk walk = walkRecords(file, [&](std::uint64_t k, const char* bytes) {
+            EXPECT_EQ(k, expected++);
+            EXPECT_EQ(static_cast<std::uint64_t>(parseRecord(bytes).WordNumber), k);
+            return k != c.stopAt;
+        });
+        EXPECT_EQ(walk.records, c.records);
+        EXPECT_EQ(walk.fragment, c.fragment);
+        EXPECT_EQ(walk.stopped, c.stopped);
+        EXPECT_EQ(walk.readError, 0);
+    }
+}
+
 TEST(WordFilePath, LeadingBackslashStandsForTheSeparator)
 {
     EXPECT_EQ(wordFilePath("/opt/quillow", "\\animals.dat"), std::filesystem::path("/opt/quillow/animals.dat"));
