@@ -74,7 +74,6 @@ frmMain::frmMain(frmMainServices services)
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    m_game.setBoard(this);
     m_sounds->setFailureHandler([this] { soundFailed(); });
 
     m_client = new QWidget(this);
@@ -99,10 +98,7 @@ frmMain::frmMain(frmMainServices services)
     move(px(1788), std::max(0, px(2160) - menuBar()->sizeHint().height()));
 }
 
-frmMain::~frmMain()
-{
-    m_game.setBoard(nullptr);
-}
+frmMain::~frmMain() = default;
 
 QAction* frmMain::addMenuItem(QMenu* menu, const char* name, const QString& caption)
 {
@@ -307,10 +303,7 @@ void frmMain::Form_Initialize()
 
 void frmMain::Form_Load()
 {
-    m_game.GamesPlayed = 0;
-    m_game.GamesWon = 0;
-    m_game.GameOver = true;
-    m_game.AdvancedLevel = true;
+    m_game.resetAtLoad();
     m_statusBar->setPanelText(1, "Advanced");
     SetCategoryMenuItems(CurrentCategory);
     SetSoundMenuItems(SoundSetting);

@@ -40,7 +40,7 @@ struct frmMainServices {
 // and the commands that drive the whole program. The window is built by
 // the constructor; Form_Initialize and Form_Load then run once, in that
 // order, before it is first shown; closing it runs Form_Unload.
-class frmMain : public QMainWindow, private BoardMirror {
+class frmMain : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -69,9 +69,8 @@ public:
     void SelectNewCategory(std::int16_t& mtmp);
 
     // The board.
-    void LoadlblLetter();
     void ClearlblArray();
-    void ClearFigure() override;
+    void ClearFigure();
     void ShowWord();
     void EnableCmdLetters();
     void DisableCmdLetters();
@@ -93,8 +92,9 @@ public:
     bool CategoryFileValid = false;
     std::int16_t SoundSetting = 0;
 
-    const Game& game() const { return m_game; }
-    Game& game() { return m_game; }
+    // The game as the board shows it; only the game's own operations
+    // change it.
+    const GameState& game() const { return m_game.state(); }
     const Categories& categories() const { return m_categories; }
 
     // The client area below the menu bar: toolbar, board and status bar.
@@ -111,8 +111,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void ShowFigurePart(int index) override;
-    void ShowLetter(int slot) override;
+    // Shows what one game operation changed: the places, the figure, the
+    // pressed button, the status text, the counters and the sound, in that
+    // order. The one place where game changes reach the board.
+    void applyChange(const GameChange& change);
+    // Lays the places of a new word out, the places in `placesShown`
+    // visible from the start.
+    void LoadlblLetter(const std::vector<int>& placesShown);
 
     void buildMenus();
     void buildToolBar();
