@@ -140,7 +140,7 @@ void frmMain::buildMenus()
     for (const CategoryRow& row : kCategoryTable) {
         QAction* item = addMenuItem(select, row.menuItem, QString::fromLatin1(row.menuCaption));
         const CategoryId id = row.id;
-        connectCheckable(item, [this, id] { CategoryMenu_Click(id); });
+        connectCheckable(item, [this, id] { onCategoryMenuClick(id); });
         mnuCategory[static_cast<std::size_t>(id - 1)] = item;
     }
     options->addSeparator()->setObjectName("mnuEditBar1");

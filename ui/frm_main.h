@@ -56,7 +56,7 @@ public:
     void cmdletter_Click(int index);
     void cmdNewGame_Click();
     void cmdExit_Click();
-    void CategoryMenu_Click(CategoryId id);
+    void onCategoryMenuClick(CategoryId id);
     void tbToolBar_ButtonClick(const QString& key);
     void mnuBeginner_Click();
     void mnuAdvanced_Click();

@@ -100,7 +100,7 @@ void frmMain::applyChange(const GameChange& change)
     }
 }
 
-void frmMain::CategoryMenu_Click(CategoryId id)
+void frmMain::onCategoryMenuClick(CategoryId id)
 {
     PreviousCategory = CurrentCategory;
     if (m_categories.RefuseIfBad(id))
@@ -113,7 +113,7 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
 {
     for (const CategoryRow& row : kCategoryTable) {
         if (key == QLatin1String(row.name)) {
-            CategoryMenu_Click(row.id);
+            onCategoryMenuClick(row.id);
             return;
         }
     }

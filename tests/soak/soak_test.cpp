@@ -881,7 +881,7 @@ void Soak::event()
             if (byAction)
                 w().mnuCategory[static_cast<std::size_t>(id - 1)]->trigger();
             else
-                w().CategoryMenu_Click(static_cast<CategoryId>(id));
+                w().onCategoryMenuClick(static_cast<CategoryId>(id));
         });
     } else if (slice(50)) {
         if (chance(0.1)) {
