@@ -111,9 +111,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Shows what one game operation changed: the places, the figure, the
-    // pressed button, the status text, the counters and the sound, in that
-    // order. The one place where game changes reach the board.
+    // Shows what one game operation changed, in this order: a cleared
+    // figure, the places, the pressed button, the added figure part, then
+    // the status text, the counters and the sound of a win or a loss. A
+    // press after the end only moves the focus to New Game. The one place
+    // where game changes reach the board.
     void applyChange(const GameChange& change);
     // Lays the places of a new word out, the places in `placesShown`
     // visible from the start.
