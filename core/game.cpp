@@ -9,7 +9,7 @@ namespace quillow {
 
 namespace {
 
-void raise(std::int16_t& counter)
+void countUp(std::int16_t& counter)
 {
     if (counter < Game::kCounterLimit)
         ++counter;
@@ -17,18 +17,130 @@ void raise(std::int16_t& counter)
 
 }  // namespace
 
+void Game::resetAtLoad()
+{
+    m_state.GamesPlayed = 0;
+    m_state.GamesWon = 0;
+    m_state.GameOver = true;
+    m_state.AdvancedLevel = true;
+}
+
+void Game::markNoGame()
+{
+    m_state.GameOver = true;
+}
+
+void Game::setAdvancedLevel(bool advanced)
+{
+    m_state.AdvancedLevel = advanced;
+}
+
+GameChange Game::beginGame()
+{
+    m_state.GameDecided = false;
+    // The figure goes with the board's places at the very start, so the
+    // board never shows the last game's figure over the next game's state.
+    m_state.PartShown.fill(false);
+    m_state.WrongGuesses = 0;
+    GameChange change;
+    change.figureCleared = true;
+    return change;
+}
+
+void Game::startPlay()
+{
+    m_state.GameOver = false;
+}
+
+void Game::takeWordCount(std::int32_t maxWords)
+{
+    m_state.MaxWords = maxWords;
+}
+
+void Game::drawWordNumber(RandomSource& random)
+{
+    const std::int32_t count = std::clamp<std::int32_t>(m_state.MaxWords, 0, kLargestWordNumber);
+    // An injected value outside [0, 1) is pulled back so the result stays
+    // in 1..count; the clock source never gives one.
+    const double r = std::clamp(random.Next(), 0.0f, std::nextafter(1.0f, 0.0f));
+    m_state.WordNumberPicked = static_cast<std::int16_t>(std::floor(r * static_cast<double>(count) + 1.0));
+}
+
+GameChange Game::layWord(const std::string& word)
+{
+    GameChange change;
+    change.wordLaid = true;
+    change.figureCleared =
+        std::find(m_state.PartShown.begin(), m_state.PartShown.end(), true) != m_state.PartShown.end();
+    m_state.CurrentWord = word;
+    LoadWord(m_state.CurrentWord);
+    RevealNonLetters();
+    for (int i = 0; i < kPlaceCount; ++i)
+        if (m_state.LetterShown[static_cast<std::size_t>(i)])
+            change.placesShown.push_back(i);
+    return change;
+}
+
+GameChange Game::pressLetter(std::int16_t index)
+{
+    GameChange change;
+    if (m_state.GameDecided) {
+        change.outcome = LetterOutcome::Ignored;
+        return change;
+    }
+    change.letterPressed = index;
+    m_state.GameOver = false;
+
+    std::string letter;
+    LetterForIndex(index, letter);
+    const auto shownBefore = m_state.LetterShown;
+    bool flag = false;
+    CheckWordForValidLetter(letter, flag);
+    for (int i = 0; i < kPlaceCount; ++i)
+        if (m_state.LetterShown[static_cast<std::size_t>(i)] && !shownBefore[static_cast<std::size_t>(i)])
+            change.placesShown.push_back(i);
+
+    bool tmpflag = true;
+    WasWordGuessed(tmpflag);
+    if (tmpflag) {
+        m_state.GameDecided = true;
+        m_state.GameOver = true;
+        countUp(m_state.GamesPlayed);
+        countUp(m_state.GamesWon);
+        change.outcome = LetterOutcome::Won;
+        return change;
+    }
+    if (flag) {
+        change.outcome = LetterOutcome::Right;
+        return change;
+    }
+
+    const std::int16_t wrongBefore = m_state.WrongGuesses;
+    bool done = false;
+    AddFigurePart(done);
+    if (m_state.WrongGuesses != wrongBefore)
+        change.figurePartAdded = wrongBefore;
+    if (done) {
+        m_state.GameDecided = true;
+        m_state.GameOver = true;
+        countUp(m_state.GamesPlayed);
+        change.outcome = LetterOutcome::Lost;
+        return change;
+    }
+    change.outcome = LetterOutcome::Wrong;
+    return change;
+}
+
 void Game::LoadWord(const std::string& gWord)
 {
-    for (auto& slot : WordLetters)
+    for (auto& slot : m_state.WordLetters)
         slot.clear();
     const std::size_t length = std::min<std::size_t>(gWord.size(), kPlaceCount);
     for (std::size_t k = 0; k < length; ++k)
-        WordLetters[k] = std::string(1, static_cast<char>(upperCase1252(static_cast<unsigned char>(gWord[k]))));
-    WrongGuesses = 0;
-    PartShown.fill(false);
-    LastLetterIndex = static_cast<std::int16_t>(static_cast<int>(length) - 1);
-    if (m_board)
-        m_board->ClearFigure();
+        m_state.WordLetters[k] = std::string(1, static_cast<char>(upperCase1252(static_cast<unsigned char>(gWord[k]))));
+    m_state.WrongGuesses = 0;
+    m_state.PartShown.fill(false);
+    m_state.LastLetterIndex = static_cast<std::int16_t>(static_cast<int>(length) - 1);
 }
 
 void Game::RevealNonLetters()
@@ -36,9 +148,9 @@ void Game::RevealNonLetters()
     // Compared by character code: the empty text is less than "A", and
     // bytes above 0x7F are greater than "Z".
     for (int i = 0; i < kPlaceCount; ++i) {
-        const std::string& slot = WordLetters[static_cast<std::size_t>(i)];
+        const std::string& slot = m_state.WordLetters[static_cast<std::size_t>(i)];
         const bool capital = slot.size() == 1 && slot[0] >= 'A' && slot[0] <= 'Z';
-        LetterShown[static_cast<std::size_t>(i)] = !capital;
+        m_state.LetterShown[static_cast<std::size_t>(i)] = !capital;
     }
 }
 
@@ -51,20 +163,18 @@ void Game::LetterForIndex(std::int16_t index, std::string& letter)
 void Game::CheckWordForValidLetter(const std::string& AlphaLetter, bool& flag)
 {
     flag = false;
-    for (int i = 0; i <= LastLetterIndex; ++i) {
-        if (WordLetters[static_cast<std::size_t>(i)] == AlphaLetter) {
-            LetterShown[static_cast<std::size_t>(i)] = true;
+    for (int i = 0; i <= m_state.LastLetterIndex; ++i) {
+        if (m_state.WordLetters[static_cast<std::size_t>(i)] == AlphaLetter) {
+            m_state.LetterShown[static_cast<std::size_t>(i)] = true;
             flag = true;
-            if (m_board)
-                m_board->ShowLetter(i);
         }
     }
 }
 
 void Game::WasWordGuessed(bool& tmpflag) const
 {
-    for (int i = 0; i <= LastLetterIndex; ++i) {
-        if (!LetterShown[static_cast<std::size_t>(i)]) {
+    for (int i = 0; i <= m_state.LastLetterIndex; ++i) {
+        if (!m_state.LetterShown[static_cast<std::size_t>(i)]) {
             tmpflag = false;
             return;
         }
@@ -73,61 +183,15 @@ void Game::WasWordGuessed(bool& tmpflag) const
 
 void Game::AddFigurePart(bool& done)
 {
-    const auto next = std::find(PartShown.begin(), PartShown.end(), false);
-    if (next != PartShown.end()) {
+    const auto next = std::find(m_state.PartShown.begin(), m_state.PartShown.end(), false);
+    if (next != m_state.PartShown.end()) {
         *next = true;
         done = false;
-        ++WrongGuesses;
-        if (m_board)
-            m_board->ShowFigurePart(static_cast<int>(next - PartShown.begin()));
+        ++m_state.WrongGuesses;
     }
-    const int limit = AdvancedLevel ? kAdvancedLimit : kBeginnerLimit;
-    if (WrongGuesses >= limit)
+    const int limit = m_state.AdvancedLevel ? kAdvancedLimit : kBeginnerLimit;
+    if (m_state.WrongGuesses >= limit)
         done = true;
-}
-
-void Game::DrawWordNumber(RandomSource& random)
-{
-    // Word numbers are 16-bit, so a longer file serves words 1..32,767.
-    const std::int32_t count = std::clamp<std::int32_t>(MaxWords, 0, kCounterLimit);
-    // An injected value outside [0, 1) is pulled back so the result stays
-    // in 1..count; the clock source never gives one.
-    const double r = std::clamp(random.Next(), 0.0f, std::nextafter(1.0f, 0.0f));
-    WordNumberPicked = static_cast<std::int16_t>(std::floor(r * static_cast<double>(count) + 1.0));
-}
-
-LetterOutcome Game::PressLetter(std::int16_t index)
-{
-    if (GameDecided)
-        return LetterOutcome::Ignored;
-    GameOver = false;
-
-    std::string letter;
-    LetterForIndex(index, letter);
-    bool flag = false;
-    CheckWordForValidLetter(letter, flag);
-
-    bool tmpflag = true;
-    WasWordGuessed(tmpflag);
-    if (tmpflag) {
-        GameDecided = true;
-        GameOver = true;
-        raise(GamesPlayed);
-        raise(GamesWon);
-        return LetterOutcome::Won;
-    }
-    if (flag)
-        return LetterOutcome::Right;
-
-    bool done = false;
-    AddFigurePart(done);
-    if (done) {
-        GameDecided = true;
-        GameOver = true;
-        raise(GamesPlayed);
-        return LetterOutcome::Lost;
-    }
-    return LetterOutcome::Wrong;
 }
 
 }  // namespace quillow

@@ -3,27 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/random_source.h"
 
 namespace quillow {
 
-// What the board shows of the game state: the window mirrors the figure
-// parts and the found letters through this. Calls come from inside the
-// rule operations, right when the state changes.
-class BoardMirror {
-public:
-    virtual ~BoardMirror() = default;
-    // The figure is hidden whole (a new word was laid out).
-    virtual void ClearFigure() = 0;
-    // Figure part `index` (0 head .. 9 right foot) was added.
-    virtual void ShowFigurePart(int index) = 0;
-    // The character in slot `slot` became visible to the player.
-    virtual void ShowLetter(int slot) = 0;
-};
-
 // What one letter press did.
 enum class LetterOutcome {
+    NoPress,  // the change did not come from a letter press
     Ignored,  // the game was already won or lost: nothing changed
     Right,    // the letter occurs and the word is not complete yet
     Wrong,    // a figure part was added and the limit is not reached
@@ -31,15 +19,28 @@ enum class LetterOutcome {
     Lost,     // the level's limit of wrong guesses was reached
 };
 
-// The one game of the run and its rules. Words are Windows-1252 bytes.
-class Game {
-public:
+// What one game operation changed, for the board to show: every part the
+// board mirrors that changed is named here, in the order it changed.
+struct GameChange {
+    LetterOutcome outcome = LetterOutcome::NoPress;
+    // The button index of an accepted letter press, or -1.
+    std::int16_t letterPressed = -1;
+    // Every figure part was hidden.
+    bool figureCleared = false;
+    // A new word lies in the slots, so the places are laid out anew.
+    bool wordLaid = false;
+    // The places that became visible, ascending; after a new word, the
+    // places shown from the start.
+    std::vector<int> placesShown;
+    // The figure part added (0 head .. 9 right foot), or -1.
+    int figurePartAdded = -1;
+};
+
+// The state of the one game of the run, as everyone outside Game reads it.
+struct GameState {
     static constexpr int kSlotCount = 16;
     static constexpr int kPlaceCount = 15;
     static constexpr int kPartCount = 10;
-    static constexpr int kAdvancedLimit = 6;
-    static constexpr int kBeginnerLimit = 10;
-    static constexpr std::int16_t kCounterLimit = 32767;
 
     std::string CurrentWord;
     std::array<std::string, kSlotCount> WordLetters;  // one character each, or empty
@@ -54,9 +55,64 @@ public:
     bool GameDecided = false;
     std::int32_t MaxWords = 0;
     std::int16_t WordNumberPicked = 0;
+};
 
-    // The board that mirrors this game; may be null.
-    void setBoard(BoardMirror* board) { m_board = board; }
+// The one game of the run and its rules. Words are Windows-1252 bytes. Game
+// is the only code that changes its state; the window reads it through
+// state() and shows the GameChange values the operations return.
+class Game {
+public:
+    static constexpr int kSlotCount = GameState::kSlotCount;
+    static constexpr int kPlaceCount = GameState::kPlaceCount;
+    static constexpr int kPartCount = GameState::kPartCount;
+    static constexpr int kAdvancedLimit = 6;
+    static constexpr int kBeginnerLimit = 10;
+    // Counters that would pass this stay at it.
+    static constexpr std::int16_t kCounterLimit = 32767;
+    // Word numbers are 16-bit: a longer file serves words 1..this only.
+    static constexpr std::int32_t kLargestWordNumber = 32767;
+
+    const GameState& state() const { return m_state; }
+
+    // The window loads: both counters 0, no game in progress (GameOver),
+    // the Advanced level.
+    void resetAtLoad();
+
+    // No usable word file: no game is in progress (GameOver). Nothing else
+    // changes.
+    void markNoGame();
+
+    // Sets the level; the window starts a new game right after.
+    void setAdvancedLevel(bool advanced);
+
+    // The first step of a game start: the game is no longer decided, and
+    // the figure of the last game is cleared (no part, no wrong guess).
+    GameChange beginGame();
+
+    // The game is in play from here on (GameOver false).
+    void startPlay();
+
+    // Takes the number of records of the current word file.
+    void takeWordCount(std::int32_t maxWords);
+
+    // Draws WordNumberPicked in 1..MaxWords from one fresh value of
+    // `random`: the integer part of r * MaxWords + 1. MaxWords of 0 gives 1;
+    // a count above kLargestWordNumber draws from 1..kLargestWordNumber.
+    void drawWordNumber(RandomSource& random);
+
+    // Makes `word` the current word, lays it into the slots (LoadWord) and
+    // shows what needs no guessing (RevealNonLetters). The change names the
+    // places shown from the start, and a cleared figure when parts were
+    // still shown.
+    GameChange layWord(const std::string& word);
+
+    // The rule steps of a press of letter button `index` (0..25): reveal,
+    // then the win test, then the wrong-letter test. Counters stop at
+    // kCounterLimit. After a win or a loss a press changes nothing
+    // (Ignored).
+    GameChange pressLetter(std::int16_t index);
+
+    // The rule operations the steps above are made of.
 
     // Lays `gWord` into the slots upper-cased (Windows-1252), clears the
     // figure and the wrong guesses. Only the first 15 characters of a longer
@@ -83,18 +139,8 @@ public:
     // Beginner). `done` is otherwise left as the caller set it (false).
     void AddFigurePart(bool& done);
 
-    // Draws WordNumberPicked in 1..MaxWords from one fresh value of
-    // `random`: the integer part of r * MaxWords + 1. MaxWords of 0 gives 1;
-    // a count above 32,767 draws from 1..32,767 only.
-    void DrawWordNumber(RandomSource& random);
-
-    // The rule steps of a press of letter button `index` (0..25): reveal,
-    // then the win test, then the wrong-letter test. Counters stop at
-    // 32,767. After a win or a loss a press changes nothing (Ignored).
-    LetterOutcome PressLetter(std::int16_t index);
-
 private:
-    BoardMirror* m_board = nullptr;
+    GameState m_state;
 };
 
 }  // namespace quillow

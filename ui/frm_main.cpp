@@ -74,7 +74,6 @@ frmMain::frmMain(frmMainServices services)
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    m_game.setBoard(this);
     m_sounds->setFailureHandler([this] { soundFailed(); });
 
     m_client = new QWidget(this);
@@ -99,10 +98,7 @@ frmMain::frmMain(frmMainServices services)
     move(px(1788), std::max(0, px(2160) - menuBar()->sizeHint().height()));
 }
 
-frmMain::~frmMain()
-{
-    m_game.setBoard(nullptr);
-}
+frmMain::~frmMain() = default;
 
 QAction* frmMain::addMenuItem(QMenu* menu, const char* name, const QString& caption)
 {
@@ -144,7 +140,7 @@ void frmMain::buildMenus()
     for (const CategoryRow& row : kCategoryTable) {
         QAction* item = addMenuItem(select, row.menuItem, QString::fromLatin1(row.menuCaption));
         const CategoryId id = row.id;
-        connectCheckable(item, [this, id] { CategoryMenu_Click(id); });
+        connectCheckable(item, [this, id] { onCategoryMenuClick(id); });
         mnuCategory[static_cast<std::size_t>(id - 1)] = item;
     }
     options->addSeparator()->setObjectName("mnuEditBar1");
@@ -307,10 +303,7 @@ void frmMain::Form_Initialize()
 
 void frmMain::Form_Load()
 {
-    m_game.GamesPlayed = 0;
-    m_game.GamesWon = 0;
-    m_game.GameOver = true;
-    m_game.AdvancedLevel = true;
+    m_game.resetAtLoad();
     m_statusBar->setPanelText(1, "Advanced");
     SetCategoryMenuItems(CurrentCategory);
     SetSoundMenuItems(SoundSetting);

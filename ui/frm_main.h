@@ -40,7 +40,7 @@ struct frmMainServices {
 // and the commands that drive the whole program. The window is built by
 // the constructor; Form_Initialize and Form_Load then run once, in that
 // order, before it is first shown; closing it runs Form_Unload.
-class frmMain : public QMainWindow, private BoardMirror {
+class frmMain : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -56,7 +56,7 @@ public:
     void cmdletter_Click(int index);
     void cmdNewGame_Click();
     void cmdExit_Click();
-    void CategoryMenu_Click(CategoryId id);
+    void onCategoryMenuClick(CategoryId id);
     void tbToolBar_ButtonClick(const QString& key);
     void mnuBeginner_Click();
     void mnuAdvanced_Click();
@@ -69,9 +69,8 @@ public:
     void SelectNewCategory(std::int16_t& mtmp);
 
     // The board.
-    void LoadlblLetter();
     void ClearlblArray();
-    void ClearFigure() override;
+    void ClearFigure();
     void ShowWord();
     void EnableCmdLetters();
     void DisableCmdLetters();
@@ -93,8 +92,9 @@ public:
     bool CategoryFileValid = false;
     std::int16_t SoundSetting = 0;
 
-    const Game& game() const { return m_game; }
-    Game& game() { return m_game; }
+    // The game as the board shows it; only the game's own operations
+    // change it.
+    const GameState& game() const { return m_game.state(); }
     const Categories& categories() const { return m_categories; }
 
     // The client area below the menu bar: toolbar, board and status bar.
@@ -111,8 +111,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void ShowFigurePart(int index) override;
-    void ShowLetter(int slot) override;
+    // Shows what one game operation changed, in this order: a cleared
+    // figure, the places, the pressed button, the added figure part, then
+    // the status text, the counters and the sound of a win or a loss. A
+    // press after the end only moves the focus to New Game. The one place
+    // where game changes reach the board.
+    void applyChange(const GameChange& change);
+    // Lays the places of a new word out, the places in `placesShown`
+    // visible from the start.
+    void LoadlblLetter(const std::vector<int>& placesShown);
 
     void buildMenus();
     void buildToolBar();

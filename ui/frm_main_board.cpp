@@ -22,18 +22,21 @@ QString countText(std::int16_t count)
 
 }  // namespace
 
-void frmMain::LoadlblLetter()
+void frmMain::LoadlblLetter(const std::vector<int>& placesShown)
 {
-    m_game.RevealNonLetters();
+    const GameState& game = m_game.state();
+    std::array<bool, 15> shown{};
+    for (const int place : placesShown)
+        shown[static_cast<std::size_t>(place)] = true;
     for (int i = 0; i < 15; ++i)
-        WLine[static_cast<std::size_t>(i)]->setVisible(i <= m_game.LastLetterIndex);
+        WLine[static_cast<std::size_t>(i)]->setVisible(i <= game.LastLetterIndex);
     for (std::size_t i = 0; i < 15; ++i) {
-        const QString text = displayText(m_game.WordLetters[i]);
+        const QString text = displayText(game.WordLetters[i]);
         lblLetter[i]->setText(text);
         lblAlpha[i]->setText(text);
         lblLetter[i]->hide();
         lblAlpha[i]->hide();
-        if (m_game.LetterShown[i]) {
+        if (shown[i]) {
             lblLetter[i]->show();
             WLine[i]->hide();
         }
@@ -59,20 +62,9 @@ void frmMain::ClearFigure()
         part->hide();
 }
 
-void frmMain::ShowFigurePart(int index)
-{
-    figurePart(index)->show();
-}
-
-void frmMain::ShowLetter(int slot)
-{
-    lblLetter[static_cast<std::size_t>(slot)]->show();
-    updatePlacesDescription();
-}
-
 void frmMain::ShowWord()
 {
-    for (int i = 0; i <= m_game.LastLetterIndex; ++i)
+    for (int i = 0; i <= m_game.state().LastLetterIndex; ++i)
         lblAlpha[static_cast<std::size_t>(i)]->show();
 }
 
@@ -90,7 +82,7 @@ void frmMain::DisableCmdLetters()
 
 void frmMain::ClearAllItems()
 {
-    m_game.GameOver = true;
+    m_game.markNoGame();
     lblWordIs->hide();
     ClearlblArray();
     ClearFigure();
@@ -136,7 +128,7 @@ void frmMain::SetSoundMenuItems(std::int16_t gSound)
 QString frmMain::placesText() const
 {
     QStringList places;
-    for (int i = 0; i <= m_game.LastLetterIndex && i < 15; ++i) {
+    for (int i = 0; i <= m_game.state().LastLetterIndex && i < 15; ++i) {
         const QLabel* label = lblLetter[static_cast<std::size_t>(i)];
         places << (label->isVisibleTo(lblLetterRow) ? label->text() : QStringLiteral("_"));
     }

@@ -14,20 +14,23 @@ bool frmMain::askStartNewGame()
 
 void frmMain::InitNewGame()
 {
-    m_game.GameDecided = false;
+    const GameChange cleared = m_game.beginGame();
     ClearlblArray();
-    ClearFigure();
+    applyChange(cleared);
     m_categories.FindCategoryFile(CurrentCategory);
     DisplayCategoryFile();
-    m_game.GameOver = false;
+    m_game.startPlay();
     EnableCmdLetters();
     lblStatus->setText(QString());
     lblWordIs->hide();
-    m_wordFiles.FindMaxWords(m_game.MaxWords);
-    m_game.DrawWordNumber(m_services.random);
-    m_wordFiles.GetWordsFromFile(m_game.WordNumberPicked, m_game.CurrentWord);
-    m_game.LoadWord(m_game.CurrentWord);
-    LoadlblLetter();
+    std::int32_t maxWords = m_game.state().MaxWords;
+    m_wordFiles.FindMaxWords(maxWords);
+    m_game.takeWordCount(maxWords);
+    m_game.drawWordNumber(m_services.random);
+    // A word number past the end of the file keeps the word as it was.
+    std::string word = m_game.state().CurrentWord;
+    m_wordFiles.GetWordsFromFile(m_game.state().WordNumberPicked, word);
+    applyChange(m_game.layWord(word));
 }
 
 void frmMain::cmdNewGame_Click()
@@ -36,7 +39,7 @@ void frmMain::cmdNewGame_Click()
         m_services.notices.MsgBox("Please select new category!", MB_OK);
         return;
     }
-    if (!m_game.GameOver && !askStartNewGame()) {
+    if (!m_game.state().GameOver && !askStartNewGame()) {
         PendingCategory = CurrentCategory;
         SetCategoryMenuItems(PendingCategory);
         return;
@@ -48,16 +51,34 @@ void frmMain::cmdNewGame_Click()
 
 void frmMain::cmdletter_Click(int index)
 {
-    const LetterOutcome outcome = m_game.PressLetter(static_cast<std::int16_t>(index));
-    if (outcome == LetterOutcome::Ignored) {
+    applyChange(m_game.pressLetter(static_cast<std::int16_t>(index)));
+}
+
+void frmMain::applyChange(const GameChange& change)
+{
+    if (change.outcome == LetterOutcome::Ignored) {
         cmdNewGame->setFocus();
         return;
     }
-    cmdletter[static_cast<std::size_t>(index)]->setEnabled(false);
-    switch (outcome) {
+    if (change.figureCleared)
+        ClearFigure();
+    if (change.wordLaid) {
+        LoadlblLetter(change.placesShown);
+    } else {
+        for (const int place : change.placesShown) {
+            lblLetter[static_cast<std::size_t>(place)]->show();
+            updatePlacesDescription();
+        }
+    }
+    if (change.letterPressed >= 0)
+        cmdletter[static_cast<std::size_t>(change.letterPressed)]->setEnabled(false);
+    if (change.figurePartAdded >= 0)
+        figurePart(change.figurePartAdded)->show();
+    const GameState& game = m_game.state();
+    switch (change.outcome) {
     case LetterOutcome::Won:
         lblStatus->setText("You Win!");
-        UpDateStatusBar(m_game.GamesPlayed, m_game.GamesWon);
+        UpDateStatusBar(game.GamesPlayed, game.GamesWon);
         if (SoundSetting == 1)
             PlayWinSound();
         break;
@@ -65,7 +86,7 @@ void frmMain::cmdletter_Click(int index)
         lblWordIs->show();
         lblStatus->setText("You Lost!");
         ShowWord();
-        UpDateStatusBar(m_game.GamesPlayed, m_game.GamesWon);
+        UpDateStatusBar(game.GamesPlayed, game.GamesWon);
         if (SoundSetting == 1)
             PlayEndSound();
         break;
@@ -73,12 +94,13 @@ void frmMain::cmdletter_Click(int index)
         if (SoundSetting == 1)
             PlayLostSound();
         break;
+    case LetterOutcome::NoPress:
     case LetterOutcome::Right:
     case LetterOutcome::Ignored: break;
     }
 }
 
-void frmMain::CategoryMenu_Click(CategoryId id)
+void frmMain::onCategoryMenuClick(CategoryId id)
 {
     PreviousCategory = CurrentCategory;
     if (m_categories.refuseIfBad(id))
@@ -91,7 +113,7 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
 {
     for (const CategoryRow& row : kCategoryTable) {
         if (key == QLatin1String(row.name)) {
-            CategoryMenu_Click(row.id);
+            onCategoryMenuClick(row.id);
             return;
         }
     }
@@ -115,12 +137,12 @@ void frmMain::SelectNewCategory(std::int16_t& mtmp)
 
 void frmMain::setLevel(bool advanced)
 {
-    if (m_game.AdvancedLevel == advanced)
+    if (m_game.state().AdvancedLevel == advanced)
         return;
-    if (!m_game.GameOver && !askStartNewGame())
+    if (!m_game.state().GameOver && !askStartNewGame())
         return;
     m_statusBar->setPanelText(1, advanced ? "Advanced" : "Beginner");
-    m_game.AdvancedLevel = advanced;
+    m_game.setAdvancedLevel(advanced);
     mnuBeginner->setChecked(!advanced);
     mnuAdvanced->setChecked(advanced);
     InitNewGame();

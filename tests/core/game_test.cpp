@@ -4,36 +4,22 @@
 #include <cmath>
 
 #include "core/game.h"
+#include "tests/support/scripted_random.h"
 
 using namespace quillow;
+using quillow::testing::ScriptedRandomSource;
 
 namespace {
-
-// Records what the board was told, as a tiny log.
-class BoardLog : public BoardMirror {
-public:
-    std::vector<std::string> events;
-    void ClearFigure() override { events.push_back("clear"); }
-    void ShowFigurePart(int index) override { events.push_back("part " + std::to_string(index)); }
-    void ShowLetter(int slot) override { events.push_back("letter " + std::to_string(slot)); }
-};
-
-class FixedRandom : public RandomSource {
-public:
-    explicit FixedRandom(float value) : m_value(value) {}
-    float Next() override { return m_value; }
-
-private:
-    float m_value;
-};
 
 // A game set up with `word` at the given level, as a game start does.
 Game started(const std::string& word, bool advanced = true)
 {
     Game game;
-    game.AdvancedLevel = advanced;
-    game.LoadWord(word);
-    game.RevealNonLetters();
+    game.resetAtLoad();
+    game.setAdvancedLevel(advanced);
+    game.beginGame();
+    game.startPlay();
+    game.layWord(word);
     return game;
 }
 
@@ -47,43 +33,45 @@ LetterOutcome press(Game& game, const std::string& letters)
 {
     LetterOutcome outcome = LetterOutcome::Ignored;
     for (const char c : letters)
-        outcome = game.PressLetter(indexOf(c));
+        outcome = game.pressLetter(indexOf(c)).outcome;
     return outcome;
 }
 
 int partsShown(const Game& game)
 {
-    return static_cast<int>(std::count(game.PartShown.begin(), game.PartShown.end(), true));
+    return static_cast<int>(std::count(game.state().PartShown.begin(), game.state().PartShown.end(), true));
 }
 
 void expectFigureIsPrefix(const Game& game)
 {
-    EXPECT_EQ(partsShown(game), game.WrongGuesses);
+    EXPECT_EQ(partsShown(game), game.state().WrongGuesses);
     for (int i = 0; i < Game::kPartCount; ++i)
-        EXPECT_EQ(game.PartShown[static_cast<std::size_t>(i)], i < game.WrongGuesses) << i;
+        EXPECT_EQ(game.state().PartShown[static_cast<std::size_t>(i)], i < game.state().WrongGuesses) << i;
 }
 
 TEST(Game, LoadWordUpperCasesIntoSlotsAndClearsTheFigure)
 {
-    BoardLog board;
-    Game game;
-    game.setBoard(&board);
-    game.WrongGuesses = 3;
-    game.PartShown.fill(true);
+    Game game = started("ZEBRA");
+    press(game, "CDF");
+    ASSERT_EQ(game.state().WrongGuesses, 3);
     game.LoadWord("llama");
-    EXPECT_EQ(game.LastLetterIndex, 4);
-    EXPECT_EQ(game.WordLetters[0], "L");
-    EXPECT_EQ(game.WordLetters[4], "A");
-    EXPECT_EQ(game.WordLetters[5], "");
-    EXPECT_EQ(game.WordLetters[15], "");
-    EXPECT_EQ(game.WrongGuesses, 0);
+    const GameState& s = game.state();
+    EXPECT_EQ(s.LastLetterIndex, 4);
+    EXPECT_EQ(s.WordLetters[0], "L");
+    EXPECT_EQ(s.WordLetters[4], "A");
+    EXPECT_EQ(s.WordLetters[5], "");
+    EXPECT_EQ(s.WordLetters[15], "");
+    EXPECT_EQ(s.WrongGuesses, 0);
     EXPECT_EQ(partsShown(game), 0);
-    EXPECT_EQ(board.events, std::vector<std::string>{"clear"});
 
     game.LoadWord("");
-    EXPECT_EQ(game.LastLetterIndex, -1);
+    EXPECT_EQ(s.LastLetterIndex, -1);
     game.LoadWord("cr\xE8me");
-    EXPECT_EQ(game.WordLetters[2], "\xC8");
+    EXPECT_EQ(s.WordLetters[2], "\xC8");
+    // The board has 15 places: a longer text is cut there.
+    game.LoadWord("abcdefghijklmnopq");
+    EXPECT_EQ(s.LastLetterIndex, 14);
+    EXPECT_EQ(s.WordLetters[15], "");
 }
 
 TEST(Game, OnlyCapitalsAToZAreHiddenAtTheStart)
@@ -98,12 +86,73 @@ TEST(Game, OnlyCapitalsAToZAreHiddenAtTheStart)
         {"", "..............."},      {"ABCDEFGHIJKLMNO", "hhhhhhhhhhhhhhh"},
     };
     for (const auto& c : cases) {
-        const Game game = started(c.word);
+        Game game;
+        const GameChange change = game.layWord(c.word);
         std::string hidden;
-        for (const bool shown : game.LetterShown)
+        for (const bool shown : game.state().LetterShown)
             hidden += shown ? '.' : 'h';
         EXPECT_EQ(hidden, c.hidden) << c.word;
+        // The new word's change names exactly the places shown from the
+        // start, so the board lays out what the game holds.
+        std::string fromChange(15, 'h');
+        for (const int place : change.placesShown)
+            fromChange[static_cast<std::size_t>(place)] = '.';
+        EXPECT_EQ(fromChange, c.hidden) << c.word;
+        EXPECT_TRUE(change.wordLaid);
+        EXPECT_EQ(change.outcome, LetterOutcome::NoPress);
+        EXPECT_EQ(game.state().CurrentWord, c.word);
     }
+}
+
+TEST(Game, ANewWordReportsAClearedFigureOnlyWhenPartsWereShown)
+{
+    Game game = started("ZEBRA");
+    EXPECT_FALSE(game.layWord("OWL").figureCleared);
+    press(game, "CD");
+    const GameChange change = game.layWord("CAT");
+    EXPECT_TRUE(change.figureCleared);
+    EXPECT_EQ(partsShown(game), 0);
+    EXPECT_EQ(game.state().WrongGuesses, 0);
+}
+
+TEST(Game, BeginGameClearsTheFigureAndTheDecisionButNotTheWord)
+{
+    Game game = started("ZEBRA");
+    press(game, "CDFGHI");
+    ASSERT_TRUE(game.state().GameDecided);
+    const GameChange change = game.beginGame();
+    EXPECT_TRUE(change.figureCleared);
+    EXPECT_FALSE(change.wordLaid);
+    EXPECT_TRUE(change.placesShown.empty());
+    EXPECT_FALSE(game.state().GameDecided);
+    // The game is not in play until startPlay.
+    EXPECT_TRUE(game.state().GameOver);
+    EXPECT_EQ(partsShown(game), 0);
+    EXPECT_EQ(game.state().WrongGuesses, 0);
+    EXPECT_EQ(game.state().CurrentWord, "ZEBRA");
+    EXPECT_EQ(game.state().GamesPlayed, 1);
+    game.startPlay();
+    EXPECT_FALSE(game.state().GameOver);
+}
+
+TEST(Game, LoadAndNoGameAndLevelSetOnlyTheirOwnFields)
+{
+    Game game = started("A");
+    press(game, "A");
+    ASSERT_EQ(game.state().GamesPlayed, 1);
+    game.setAdvancedLevel(false);
+    EXPECT_FALSE(game.state().AdvancedLevel);
+    game.resetAtLoad();
+    EXPECT_EQ(game.state().GamesPlayed, 0);
+    EXPECT_EQ(game.state().GamesWon, 0);
+    EXPECT_TRUE(game.state().GameOver);
+    EXPECT_TRUE(game.state().AdvancedLevel);
+
+    Game fresh;
+    EXPECT_FALSE(fresh.state().GameOver);
+    fresh.markNoGame();
+    EXPECT_TRUE(fresh.state().GameOver);
+    EXPECT_FALSE(fresh.state().GameDecided);
 }
 
 TEST(Game, LetterForIndexMapsZeroToTwentyFiveAndIgnoresTheRest)
@@ -121,47 +170,62 @@ TEST(Game, LetterForIndexMapsZeroToTwentyFiveAndIgnoresTheRest)
 
 TEST(Game, OnePressRevealsEveryPlaceOfARepeatedLetter)
 {
-    BoardLog board;
     Game game = started("llama");
-    game.setBoard(&board);
-    EXPECT_EQ(game.PressLetter(indexOf('L')), LetterOutcome::Right);
-    EXPECT_EQ(board.events, (std::vector<std::string>{"letter 0", "letter 1"}));
-    EXPECT_EQ(game.PressLetter(indexOf('A')), LetterOutcome::Right);
-    EXPECT_TRUE(game.LetterShown[2] && game.LetterShown[4]);
-    EXPECT_FALSE(game.LetterShown[3]);
-    EXPECT_EQ(game.PressLetter(indexOf('M')), LetterOutcome::Won);
-    EXPECT_EQ(game.WrongGuesses, 0);
-    EXPECT_EQ(game.GamesPlayed, 1);
-    EXPECT_EQ(game.GamesWon, 1);
-    EXPECT_TRUE(game.GameOver && game.GameDecided);
+    GameChange change = game.pressLetter(indexOf('L'));
+    EXPECT_EQ(change.outcome, LetterOutcome::Right);
+    EXPECT_EQ(change.placesShown, (std::vector<int>{0, 1}));
+    EXPECT_EQ(change.letterPressed, indexOf('L'));
+    EXPECT_EQ(change.figurePartAdded, -1);
+    EXPECT_FALSE(change.figureCleared || change.wordLaid);
+    // A letter pressed again shows nothing new.
+    EXPECT_TRUE(game.pressLetter(indexOf('L')).placesShown.empty());
+    change = game.pressLetter(indexOf('A'));
+    EXPECT_EQ(change.outcome, LetterOutcome::Right);
+    EXPECT_EQ(change.placesShown, (std::vector<int>{2, 4}));
+    EXPECT_FALSE(game.state().LetterShown[3]);
+    change = game.pressLetter(indexOf('M'));
+    EXPECT_EQ(change.outcome, LetterOutcome::Won);
+    EXPECT_EQ(change.placesShown, std::vector<int>{3});
+    const GameState& s = game.state();
+    EXPECT_EQ(s.WrongGuesses, 0);
+    EXPECT_EQ(s.GamesPlayed, 1);
+    EXPECT_EQ(s.GamesWon, 1);
+    EXPECT_TRUE(s.GameOver && s.GameDecided);
 }
 
 TEST(Game, AdvancedLosesAtTheSixthWrongLetterWithoutHandsOrFeet)
 {
-    BoardLog board;
     Game game = started("ZEBRA", true);
-    game.setBoard(&board);
-    EXPECT_EQ(press(game, "CDFGH"), LetterOutcome::Wrong);
+    for (int part = 0; part < 5; ++part) {
+        const GameChange change = game.pressLetter(indexOf("CDFGH"[part]));
+        EXPECT_EQ(change.outcome, LetterOutcome::Wrong);
+        EXPECT_EQ(change.figurePartAdded, part);
+        EXPECT_TRUE(change.placesShown.empty());
+    }
     expectFigureIsPrefix(game);
     EXPECT_EQ(press(game, "E"), LetterOutcome::Right);  // a right letter adds no part
-    EXPECT_EQ(game.WrongGuesses, 5);
-    EXPECT_FALSE(game.GameOver);
-    EXPECT_EQ(press(game, "I"), LetterOutcome::Lost);
-    EXPECT_EQ(game.WrongGuesses, 6);
+    EXPECT_EQ(game.state().WrongGuesses, 5);
+    EXPECT_FALSE(game.state().GameOver);
+    const GameChange lost = game.pressLetter(indexOf('I'));
+    EXPECT_EQ(lost.outcome, LetterOutcome::Lost);
+    EXPECT_EQ(lost.figurePartAdded, 5);
+    const GameState& s = game.state();
+    EXPECT_EQ(s.WrongGuesses, 6);
     expectFigureIsPrefix(game);
-    EXPECT_EQ(board.events.back(), "part 5");
-    EXPECT_EQ(game.GamesPlayed, 1);
-    EXPECT_EQ(game.GamesWon, 0);
-    EXPECT_TRUE(game.GameOver && game.GameDecided);
+    EXPECT_EQ(s.GamesPlayed, 1);
+    EXPECT_EQ(s.GamesWon, 0);
+    EXPECT_TRUE(s.GameOver && s.GameDecided);
 }
 
 TEST(Game, BeginnerLosesAtTheTenthWrongLetterWithTheWholeFigure)
 {
     Game game = started("ZEBRA", false);
     EXPECT_EQ(press(game, "CDFGHIJKL"), LetterOutcome::Wrong);
-    EXPECT_EQ(press(game, "M"), LetterOutcome::Lost);
+    const GameChange lost = game.pressLetter(indexOf('M'));
+    EXPECT_EQ(lost.outcome, LetterOutcome::Lost);
+    EXPECT_EQ(lost.figurePartAdded, 9);
     EXPECT_EQ(partsShown(game), 10);
-    EXPECT_EQ(game.GamesPlayed, 1);
+    EXPECT_EQ(game.state().GamesPlayed, 1);
 }
 
 TEST(Game, PressesAfterTheEndChangeNothing)
@@ -169,14 +233,20 @@ TEST(Game, PressesAfterTheEndChangeNothing)
     for (const std::string& finish : {std::string("ZEBRA"), std::string("CDFGHI")}) {
         Game game = started("ZEBRA");
         press(game, finish);
-        ASSERT_TRUE(game.GameDecided);
-        const auto shown = game.LetterShown;
-        const auto parts = game.PartShown;
-        for (const char c : std::string("QWXYZ"))
-            EXPECT_EQ(game.PressLetter(indexOf(c)), LetterOutcome::Ignored);
-        EXPECT_EQ(game.LetterShown, shown);
-        EXPECT_EQ(game.PartShown, parts);
-        EXPECT_EQ(game.GamesPlayed, 1);
+        ASSERT_TRUE(game.state().GameDecided);
+        const GameState before = game.state();
+        for (const char c : std::string("QWXYZ")) {
+            const GameChange change = game.pressLetter(indexOf(c));
+            EXPECT_EQ(change.outcome, LetterOutcome::Ignored);
+            // The board must not disable the button or show anything.
+            EXPECT_EQ(change.letterPressed, -1);
+            EXPECT_TRUE(change.placesShown.empty());
+            EXPECT_EQ(change.figurePartAdded, -1);
+        }
+        EXPECT_EQ(game.state().LetterShown, before.LetterShown);
+        EXPECT_EQ(game.state().PartShown, before.PartShown);
+        EXPECT_EQ(game.state().GamesPlayed, 1);
+        EXPECT_TRUE(game.state().GameOver);
     }
 }
 
@@ -184,10 +254,12 @@ TEST(Game, AWordWithoutLettersIsWonByTheFirstPressEvenAWrongOne)
 {
     for (const std::string& word : {std::string("2024"), std::string(""), std::string("- -")}) {
         Game game = started(word);
-        EXPECT_EQ(game.PressLetter(indexOf('Q')), LetterOutcome::Won) << word;
-        EXPECT_EQ(game.WrongGuesses, 0);
-        EXPECT_EQ(game.GamesPlayed, 1);
-        EXPECT_EQ(game.GamesWon, 1);
+        const GameChange change = game.pressLetter(indexOf('Q'));
+        EXPECT_EQ(change.outcome, LetterOutcome::Won) << word;
+        EXPECT_EQ(change.figurePartAdded, -1);
+        EXPECT_EQ(game.state().WrongGuesses, 0);
+        EXPECT_EQ(game.state().GamesPlayed, 1);
+        EXPECT_EQ(game.state().GamesWon, 1);
     }
 }
 
@@ -208,17 +280,28 @@ TEST(Game, AddFigurePartStopsAtTenAndRepeatsTheLimitTest)
     done = false;
     game.AddFigurePart(done);
     EXPECT_TRUE(done);
-    EXPECT_EQ(game.WrongGuesses, 10);
+    EXPECT_EQ(game.state().WrongGuesses, 10);
 }
 
 TEST(Game, CountersStopAtTheLargest16BitValue)
 {
-    Game game = started("A");
-    game.GamesPlayed = 32767;
-    game.GamesWon = 32767;
-    EXPECT_EQ(game.PressLetter(0), LetterOutcome::Won);
-    EXPECT_EQ(game.GamesPlayed, 32767);
-    EXPECT_EQ(game.GamesWon, 32767);
+    Game game;
+    game.resetAtLoad();
+    // Won games raise both counters; one game past the limit must not wrap
+    // them to negative counts.
+    for (int i = 0; i <= Game::kCounterLimit; ++i) {
+        game.beginGame();
+        game.startPlay();
+        game.layWord("A");
+        ASSERT_EQ(game.pressLetter(0).outcome, LetterOutcome::Won);
+    }
+    EXPECT_EQ(game.state().GamesPlayed, 32767);
+    EXPECT_EQ(game.state().GamesWon, 32767);
+    game.beginGame();
+    game.startPlay();
+    game.layWord("B");
+    EXPECT_EQ(press(game, "CDEFGH"), LetterOutcome::Lost);
+    EXPECT_EQ(game.state().GamesPlayed, 32767);
 }
 
 TEST(Game, WordDrawMapsRToOneThroughMaxWords)
@@ -245,10 +328,13 @@ TEST(Game, WordDrawMapsRToOneThroughMaxWords)
     };
     for (const auto& c : cases) {
         Game game;
-        game.MaxWords = c.maxWords;
-        FixedRandom random(c.r);
-        game.DrawWordNumber(random);
-        EXPECT_EQ(game.WordNumberPicked, c.expected) << c.maxWords << " " << c.r;
+        game.takeWordCount(c.maxWords);
+        EXPECT_EQ(game.state().MaxWords, c.maxWords);
+        ScriptedRandomSource random;
+        random.values = {c.r};
+        game.drawWordNumber(random);
+        EXPECT_TRUE(random.values.empty()) << "one value per draw";
+        EXPECT_EQ(game.state().WordNumberPicked, c.expected) << c.maxWords << " " << c.r;
     }
 }
 

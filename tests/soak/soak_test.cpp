@@ -2,12 +2,14 @@
 // through the window's own handlers and controls, with message boxes
 // answered at random, word files that are missing, damaged or swapped while
 // the program runs, and sound files that stop playing. After every event the
-// window is checked twice:
-//  - against its own invariants (the figure and the places mirror the game,
-//    one check mark per menu group, a status text that fits the state);
+// window is checked twice, by what the player sees and the files hold:
+//  - against its own invariants (a figure drawn from the head on, the places
+//    and the figure agree with the status text, one check mark per menu
+//    group);
 //  - against a small model of the commands, which predicts the flow state,
-//    the game, the boxes and beeps, the sounds started and the random values
-//    drawn.
+//    the places, the figure, the status texts and panels, the letter
+//    buttons, the boxes and beeps, the sounds started, the random values
+//    drawn and the settings file after Exit.
 // A failure names the seed, the event and the last events, so the run can be
 // replayed:
 //   QUILLOW_SOAK_SEED=<seed> QUILLOW_SOAK_EVENTS=<count> soak_test
@@ -639,11 +641,11 @@ void Soak::check(const std::string& what)
         fail(violations);
 }
 
-// What must hold of any window between two commands, whatever led there.
+// What must hold of any window between two commands, whatever led there,
+// read from the controls alone.
 void Soak::checkInvariants(std::vector<std::string>& v)
 {
     frmMain& win = w();
-    const Game& g = win.game();
     QWidget* client = win.clientArea();
     auto visible = [client](const QWidget* widget) { return widget->isVisibleTo(client); };
 
@@ -651,41 +653,28 @@ void Soak::checkInvariants(std::vector<std::string>& v)
     bool prefix = true;
     for (int i = 0; i < Game::kPartCount; ++i) {
         const bool on = visible(m_figure.at(static_cast<std::size_t>(i)));
-        if (on != g.PartShown[static_cast<std::size_t>(i)])
-            v.push_back("figure part " + std::to_string(i) + " visible " + std::to_string(on) + " but PartShown " +
-                        std::to_string(g.PartShown[static_cast<std::size_t>(i)]));
         if (on && parts != i)
             prefix = false;
         parts += on;
     }
-    if (parts != g.WrongGuesses)
-        v.push_back("WrongGuesses " + std::to_string(g.WrongGuesses) + " but " + std::to_string(parts) +
-                    " parts shown");
     if (!prefix)
         v.push_back("the figure parts shown are not a prefix Head..");
 
+    // A place still to be guessed shows its underline and no letter; a
+    // place that shows a letter has no underline unless the letter was
+    // guessed, and every guessed letter sits on its underline.
+    bool complete = true;
     for (std::size_t i = 0; i < 15; ++i) {
-        const std::string& slot = g.WordLetters[i];
-        const bool capital = slot.size() == 1 && isCapital(slot[0]);
-        const bool inWord = static_cast<int>(i) <= g.LastLetterIndex;
-        if (slot.size() > 1)
-            v.push_back("slot " + std::to_string(i) + " holds more than one character");
-        if (g.LetterShown[i] != visible(win.lblLetter[i]))
-            v.push_back("LetterShown(" + std::to_string(i) + ") " + std::to_string(g.LetterShown[i]) +
-                        " but lblLetter visible " + std::to_string(visible(win.lblLetter[i])));
-        if (visible(win.WLine[i]) != (inWord && capital))
-            v.push_back("WLine(" + std::to_string(i) + ") visible " + std::to_string(visible(win.WLine[i])) +
-                        " for slot '" + slot + "'");
-        if (inWord && g.LetterShown[i] && win.lblLetter[i]->text() != QString::fromStdString(utf8From1252(slot)))
-            v.push_back("lblLetter(" + std::to_string(i) + ") reads '" + win.lblLetter[i]->text().toStdString() + "'");
+        const bool letter = visible(win.lblLetter[i]);
+        const QString text = win.lblLetter[i]->text();
+        if (text.size() > 1)
+            v.push_back("lblLetter(" + std::to_string(i) + ") holds more than one character");
+        if (visible(win.WLine[i]) && !letter)
+            complete = false;
+        if (visible(win.WLine[i]) && letter && (text.size() != 1 || text[0] < 'A' || text[0] > 'Z'))
+            v.push_back("lblLetter(" + std::to_string(i) + ") reads '" + text.toStdString() + "' over an underline");
     }
-    if (!g.WordLetters[15].empty())
-        v.push_back("slot 15 is not empty");
 
-    if (g.GamesWon > g.GamesPlayed || g.GamesWon < 0)
-        v.push_back("GamesWon " + std::to_string(g.GamesWon) + " GamesPlayed " + std::to_string(g.GamesPlayed));
-    if (!g.GameOver && g.GameDecided)
-        v.push_back("GameOver false with GameDecided true");
     if (win.PendingCategory != win.CurrentCategory)
         v.push_back("PendingCategory " + std::to_string(win.PendingCategory) + " but CurrentCategory " +
                     std::to_string(win.CurrentCategory));
@@ -702,39 +691,34 @@ void Soak::checkInvariants(std::vector<std::string>& v)
         v.push_back("sound check marks On " + std::to_string(win.mnuSoundOn->isChecked()) + " Off " +
                     std::to_string(win.mnuSoundOff->isChecked()) + " with SoundSetting " +
                     std::to_string(win.SoundSetting));
-    if (win.mnuBeginner->isChecked() == win.mnuAdvanced->isChecked() || win.mnuAdvanced->isChecked() != g.AdvancedLevel)
+    const bool advanced = win.mnuAdvanced->isChecked();
+    if (win.mnuBeginner->isChecked() == advanced)
         v.push_back("level check marks Beginner " + std::to_string(win.mnuBeginner->isChecked()) + " Advanced " +
-                    std::to_string(win.mnuAdvanced->isChecked()) + " with AdvancedLevel " +
-                    std::to_string(g.AdvancedLevel));
+                    std::to_string(advanced));
+    const QString level = win.sbStatusBar()->panelText(1);
+    if (level != (advanced ? "Advanced" : "Beginner"))
+        v.push_back("panel 1 reads '" + level.toStdString() + "' with the Advanced check mark " +
+                    std::to_string(advanced));
 
-    bool complete = true;
-    for (int i = 0; i <= g.LastLetterIndex; ++i)
-        complete = complete && g.LetterShown[static_cast<std::size_t>(i)];
-    const int limit = g.AdvancedLevel ? Game::kAdvancedLimit : Game::kBeginnerLimit;
+    const int limit = advanced ? Game::kAdvancedLimit : Game::kBeginnerLimit;
     const QString status = win.lblStatus->text();
     const bool lost = status == "You Lost!";
     bool statusFits = false;
     if (status.isEmpty())
-        statusFits = !g.GameDecided;
+        statusFits = parts < limit;
     else if (status == "You Win!")
-        statusFits = g.GameDecided && complete;
+        statusFits = complete && parts < limit;
     else if (lost)
-        statusFits = g.GameDecided && !complete && g.WrongGuesses >= limit;
+        statusFits = !complete && parts == limit;
     if (!statusFits)
-        v.push_back("lblStatus '" + status.toStdString() + "' with GameDecided " + std::to_string(g.GameDecided) +
-                    ", WrongGuesses " + std::to_string(g.WrongGuesses) + ", word complete " + std::to_string(complete));
+        v.push_back("lblStatus '" + status.toStdString() + "' with " + std::to_string(parts) +
+                    " figure parts shown and the word complete " + std::to_string(complete));
     if (visible(win.lblWordIs) != lost)
         v.push_back("lblWordIs visible " + std::to_string(visible(win.lblWordIs)) + " with lblStatus '" +
                     status.toStdString() + "'");
-    for (std::size_t i = 0; i < 15; ++i) {
-        const bool inWord = static_cast<int>(i) <= g.LastLetterIndex;
-        if (visible(win.lblAlpha[i]) != (lost && inWord))
-            v.push_back("lblAlpha(" + std::to_string(i) + ") visible " + std::to_string(visible(win.lblAlpha[i])) +
-                        (lost ? " after a loss" : " without a loss"));
-        else if (lost && inWord && win.lblAlpha[i]->text() != QString::fromStdString(utf8From1252(g.WordLetters[i])))
-            v.push_back("after a loss lblAlpha(" + std::to_string(i) + ") reads '" +
-                        win.lblAlpha[i]->text().toStdString() + "'");
-    }
+    for (std::size_t i = 0; i < 15; ++i)
+        if (visible(win.lblAlpha[i]) && !lost)
+            v.push_back("lblAlpha(" + std::to_string(i) + ") visible without a loss");
 }
 
 // The window against the model's prediction for the event just run.
@@ -773,7 +757,8 @@ void Soak::checkModel(std::vector<std::string>& v)
         return;
 
     const frmMain& win = w();
-    const Game& g = win.game();
+    QWidget* client = win.clientArea();
+    auto visible = [client](const QWidget* widget) { return widget->isVisibleTo(client); };
     auto expect = [&v](const char* name, auto actual, auto expected) {
         if (actual != expected) {
             std::ostringstream out;
@@ -797,23 +782,28 @@ void Soak::checkModel(std::vector<std::string>& v)
             marked = static_cast<int>(i + 1);
     expect("checked category", marked, m.checkedCategory);
 
-    expect("GameOver", g.GameOver, m.over);
-    expect("GameDecided", g.GameDecided, m.decided);
-    expect("AdvancedLevel", g.AdvancedLevel, m.advanced);
-    expect("GamesPlayed", g.GamesPlayed, static_cast<std::int16_t>(m.played));
-    expect("GamesWon", g.GamesWon, static_cast<std::int16_t>(m.won));
-    expect("WrongGuesses", g.WrongGuesses, static_cast<std::int16_t>(m.wrong));
-    expect("MaxWords", g.MaxWords, m.maxWords);
-    expect("WordNumberPicked", g.WordNumberPicked, m.picked);
-    expect("CurrentWord", g.CurrentWord, m.word);
-    expect("LastLetterIndex", g.LastLetterIndex, static_cast<std::int16_t>(static_cast<int>(m.slotText.size()) - 1));
+    expect("Advanced check mark", win.mnuAdvanced->isChecked(), m.advanced);
+    // The places: the word laid out as the model read it from the file, the
+    // letters found so far, and the whole word after a loss.
+    std::string upper, lower, underlines, figure, expectedUpper, expectedLower, expectedUnderlines, expectedFigure;
     for (std::size_t i = 0; i < 15; ++i) {
-        const std::string slot = i < m.slotText.size() ? std::string(1, m.slotText[i]) : std::string();
-        if (g.WordLetters[i] != slot)
-            v.push_back("slot " + std::to_string(i) + " holds '" + g.WordLetters[i] + "', expected '" + slot + "'");
-        if (g.LetterShown[i] != m.shown[i])
-            v.push_back("LetterShown(" + std::to_string(i) + ") is " + std::to_string(g.LetterShown[i]));
+        const bool inWord = i < m.slotText.size();
+        const QString slot = inWord ? QString::fromStdString(utf8From1252(std::string(1, m.slotText[i]))) : QString();
+        upper += visible(win.lblLetter[i]) ? "[" + win.lblLetter[i]->text().toStdString() + "]" : "_";
+        expectedUpper += m.shown[i] ? "[" + slot.toStdString() + "]" : "_";
+        lower += visible(win.lblAlpha[i]) ? "[" + win.lblAlpha[i]->text().toStdString() + "]" : "_";
+        expectedLower += m.wordIsShown && inWord ? "[" + slot.toStdString() + "]" : "_";
+        underlines += visible(win.WLine[i]) ? '-' : ' ';
+        expectedUnderlines += inWord && isCapital(m.slotText[i]) ? '-' : ' ';
     }
+    for (std::size_t i = 0; i < m_figure.size(); ++i) {
+        figure += visible(m_figure[i]) ? kFigureNames[i] + std::string(" ") : "";
+        expectedFigure += static_cast<int>(i) < m.wrong ? kFigureNames[i] + std::string(" ") : "";
+    }
+    expect("upper row", upper, expectedUpper);
+    expect("lower row", lower, expectedLower);
+    expect("underlines", "'" + underlines + "'", "'" + expectedUnderlines + "'");
+    expect("figure", "'" + figure + "'", "'" + expectedFigure + "'");
     std::string enabled, expectedEnabled;
     for (std::size_t i = 0; i < 26; ++i) {
         enabled += win.cmdletter[i]->isEnabled() ? char('A' + i) : '.';
@@ -891,7 +881,7 @@ void Soak::event()
             if (byAction)
                 w().mnuCategory[static_cast<std::size_t>(id - 1)]->trigger();
             else
-                w().CategoryMenu_Click(static_cast<CategoryId>(id));
+                w().onCategoryMenuClick(static_cast<CategoryId>(id));
         });
     } else if (slice(50)) {
         if (chance(0.1)) {

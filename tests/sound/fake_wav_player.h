@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/random_source.h"
 #include "sound/wav_player.h"
 
 namespace quillow::testing {
@@ -33,26 +32,6 @@ public:
 
 private:
     std::vector<std::string>& m_log;
-};
-
-// Hands out the given values in turn, logging "draw" for each.
-class ScriptedRandomSource final : public RandomSource {
-public:
-    explicit ScriptedRandomSource(std::vector<std::string>& log) : m_log(log) {}
-
-    std::vector<float> values;
-
-    float Next() override
-    {
-        m_log.push_back("draw");
-        const float value = values.at(m_next);
-        ++m_next;
-        return value;
-    }
-
-private:
-    std::vector<std::string>& m_log;
-    std::size_t m_next = 0;
 };
 
 }  // namespace quillow::testing

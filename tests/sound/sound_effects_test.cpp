@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/sound/fake_wav_player.h"
+#include "tests/support/scripted_random.h"
 
 namespace quillow {
 namespace {

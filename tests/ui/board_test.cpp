@@ -80,6 +80,44 @@ TEST(Board, FoundLettersShowOverTheirUnderlinesAndWrongOnesAddParts)
     EXPECT_EQ(h.window->lblLetterRow->accessibleDescription(), "L L A M A");
 }
 
+TEST(Board, ANewGameStartsFromAnEmptyFigureAndFreshPlaces)
+{
+    MainWindowHarness h;
+    h.settings("[Category]\nFile= 2\n");
+    h.words("food", {{1, "ZEBRA"}, {2, "ICE CREAM"}});
+    ASSERT_TRUE(h.start());
+    h.press("QUVWXY");
+    ASSERT_EQ(h.window->lblStatus->text(), "You Lost!");
+    ASSERT_EQ(h.partsShown(), 6);
+    h.random.values = {0.5f};
+    h.window->cmdNewGame_Click();
+    EXPECT_EQ(h.partsShown(), 0);
+    EXPECT_EQ(h.places(), "___L_____......");
+    EXPECT_EQ(h.lowerRow(), std::string(15, '.'));
+    EXPECT_TRUE(h.window->lblStatus->text().isEmpty());
+    // The places of the last word that were found do not carry over.
+    h.press("E");
+    EXPECT_EQ(h.places(), "__LL__L__......");
+    EXPECT_EQ(h.partsShown(), 0);
+}
+
+TEST(Board, TheBoardIsClearedBeforeTheNextWordIsRead)
+{
+    // Without it, the last game's figure and letters would stand behind the
+    // box that reports a damaged file met at the next game's start.
+    MainWindowHarness h;
+    h.settings("[Category]\nFile= 2\n");
+    h.words("food", {{1, "ZEBRA"}, {3, "LLAMA"}, {2, "MOOSE"}});
+    ASSERT_TRUE(h.start());
+    h.press("QUVWXY");
+    ASSERT_EQ(h.partsShown(), 6);
+    h.random.values = {0.5f};  // word 2 of 3: record 3 comes first
+    EXPECT_FALSE(h.run([&] { h.window->cmdNewGame_Click(); }));
+    EXPECT_EQ(h.partsShown(), 0);
+    EXPECT_EQ(h.places(), std::string(15, '.'));
+    EXPECT_EQ(h.lowerRow(), std::string(15, '.'));
+}
+
 TEST(Board, StatusPanelsShowLevelCategoryAndCountsWithTheirSignPlace)
 {
     MainWindowHarness h;

@@ -119,9 +119,9 @@ TEST_F(Commands, ChoosingACategory)
         CategoryId current;
     };
     const Case cases[] = {
-        {"the current one again", [](frmMain& m) { m.CategoryMenu_Click(2); }, {}, {}, false, 2},
-        {"another, answered No", [](frmMain& m) { m.CategoryMenu_Click(4); }, {IDNO}, {kStartNewGame}, false, 2},
-        {"another, answered Yes", [](frmMain& m) { m.CategoryMenu_Click(4); }, {IDYES}, {kStartNewGame}, true, 4},
+        {"the current one again", [](frmMain& m) { m.onCategoryMenuClick(2); }, {}, {}, false, 2},
+        {"another, answered No", [](frmMain& m) { m.onCategoryMenuClick(4); }, {IDNO}, {kStartNewGame}, false, 2},
+        {"another, answered Yes", [](frmMain& m) { m.onCategoryMenuClick(4); }, {IDYES}, {kStartNewGame}, true, 4},
         {"by toolbar key", [](frmMain& m) { m.tbToolBar_ButtonClick("Home"); }, {IDYES}, {kStartNewGame}, true, 4},
         // Keys compare exactly, case included; the misspelt caption is no key.
         {"an unknown key", [](frmMain& m) { m.tbToolBar_ButtonClick("home"); }, {}, {}, false, 2},
@@ -147,7 +147,7 @@ TEST_F(Commands, ChoosingACategory)
 TEST_F(Commands, AMissingCategoryIsRefusedAndStaysRefusedForTheRun)
 {
     h.press("Z");
-    w().CategoryMenu_Click(3);  // no holidays.dat
+    w().onCategoryMenuClick(3);  // no holidays.dat
     EXPECT_EQ(h.notices.calls, (std::vector<std::string>{"beep", "box"}));
     EXPECT_EQ(h.takeBoxes(), (std::vector{Box{"File is missing or corrupted!", 16, "\\holidays.dat"}}));
     expectSettled(2);
@@ -204,7 +204,7 @@ TEST_F(Commands, LevelCommands)
 TEST_F(Commands, ExitAnsweredNoChangesNothingAndYesSavesTheSettings)
 {
     h.notices.answers = {IDYES};
-    w().CategoryMenu_Click(4);
+    w().onCategoryMenuClick(4);
     EXPECT_EQ(h.takeBoxes(), std::vector{kStartNewGame});
     w().show();
     w().mnuSoundOff_Click();
@@ -287,10 +287,10 @@ TEST(Startup, MissingFileGivesTheEmptyBoardWithoutAMessage)
     h.window->cmdNewGame_Click();
     EXPECT_EQ(h.takeBoxes(), std::vector{kSelectNew});
     // Food is marked bad: refused at once, by its bare file name.
-    h.window->CategoryMenu_Click(2);
+    h.window->onCategoryMenuClick(2);
     EXPECT_EQ(h.takeBoxes(), (std::vector{Box{"File is missing or corrupted!", 16, "food.dat"}}));
     // A usable category starts a game at once.
-    h.window->CategoryMenu_Click(4);
+    h.window->onCategoryMenuClick(4);
     EXPECT_TRUE(h.notices.boxes.empty());
     EXPECT_EQ(h.window->game().CurrentWord, "LAMP");
     EXPECT_TRUE(h.window->cmdletter[0]->isEnabled());

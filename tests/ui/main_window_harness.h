@@ -1,30 +1,15 @@
 #pragma once
 
-#include <deque>
 #include <memory>
 
-#include "core/random_source.h"
 #include "tests/support/fake_wav_player.h"
 #include "tests/support/recording_notices.h"
+#include "tests/support/scripted_random.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/word_file_fixture.h"
 #include "ui/frm_main.h"
 
 namespace quillow::testing {
-
-// Hands out scripted values, then 0.
-class ScriptedRandom : public RandomSource {
-public:
-    std::deque<float> values;
-    float Next() override
-    {
-        if (values.empty())
-            return 0.0f;
-        const float r = values.front();
-        values.pop_front();
-        return r;
-    }
-};
 
 // A main window over a temporary program folder and configuration folder,
 // with recorded message boxes, scripted random values and a fake player.
@@ -33,7 +18,7 @@ public:
     TempDir program;
     TempDir config;
     RecordingNotices notices;
-    ScriptedRandom random;
+    ScriptedRandomSource random;
     FakeWavPlayer player;
     std::unique_ptr<frmMain> window;
 
