@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Starts the game unpacked from the Debian package, as a new player meets it.
+
+    start_packaged_game.py ROOT
+
+ROOT holds the package's files (dpkg-deb -x). The game is started through
+ROOT/usr/bin/quillow, the link the desktop entry runs, on its own Xvfb server
+and accessibility bus, with an empty configuration folder.
+
+Two stages, each reported on its own line:
+  window       the main window titled Quillow shows, with no other window;
+  first start  the game deals a word in Animals at once (no message box, the
+               letter buttons enabled, the word row showing blanks) and
+               writes the user's settings file with the bytes of the default
+               settings shipped in the program folder.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+from quillow_session import Failure, GameSession, check, check_equal, install_signal_cleanup, wait_until  # noqa: E402
+
+
+def check_window(s):
+    s.start_game()
+    window = s.main_x_window()
+    check_equal(s.x_window_title(window), "Quillow", "main window title")
+    check(s.game.poll() is None, "the game ended after showing its window")
+
+
+def check_first_start(s, default_settings):
+    check_equal(s.dialogs(), [], "windows besides the main window")
+    wait_until("status panel 2 to read 'Category is Animals'", lambda: s.status_panel(2) == "Category is Animals", 5)
+    letters = s.letter_buttons()
+    disabled = sorted(name for name, button in letters.items() if not s.enabled(button))
+    check_equal(disabled, [], "disabled letter buttons")
+    row = s.word_row()
+    check("_" in row, f"the word row shows no blanks: {row!r}")
+    wait_until("the settings file in the configuration folder", lambda: os.path.exists(s.settings_path), 5)
+    check_equal(s.settings_bytes(), default_settings, f"bytes of {s.settings_path}")
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    root = os.path.abspath(argv[1])
+    program = os.path.join(root, "usr", "lib", "quillow")
+    link = os.path.join(root, "usr", "bin", "quillow")
+    with open(os.path.join(program, "quillow.ini"), "rb") as shipped:
+        default_settings = shipped.read()
+
+    install_signal_cleanup()
+    failures = 0
+    with GameSession(os.path.join(program, "quillow"), None, program) as s:
+        # The session's own program folder is not used: the game runs from
+        # the unpacked package, through its link.
+        s.executable = link
+        s.start_servers()
+        check(not os.listdir(s.config), "the configuration folder is not empty")
+        for stage, run in (("window", lambda: check_window(s)),
+                           ("first start", lambda: check_first_start(s, default_settings))):
+            try:
+                run()
+                print(f"PASS: {stage}")
+            except Failure as failure:
+                failures += 1
+                print(f"FAIL: {stage}: {failure}")
+                if stage == "window":
+                    break
+        if failures:
+            print(f"game output:\n{s.game_log()}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
