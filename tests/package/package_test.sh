@@ -39,8 +39,10 @@ wanted=$(printf '%s\n' "${expected[@]}" | sort)
 [[ "$actual" == "$wanted" ]] || fail "program folder holds"$'\n'"$actual"$'\n'"instead of"$'\n'"$wanted"
 printf '[Category]\nFile= 1\n[Settings]\nPlaySound= 1\n' >"$tmp/default.ini"
 cmp -s "$program/quillow.ini" "$tmp/default.ini" || fail "usr/lib/quillow/quillow.ini is not the default settings file"
-[[ -L "$root/usr/bin/quillow" && "$(readlink "$root/usr/bin/quillow")" == "../lib/quillow/quillow" ]] \
-  || fail "usr/bin/quillow is not the relative link to ../lib/quillow/quillow"
+# Debian keeps the programs of games in /usr/games; the program is a link there.
+[[ -L "$root/usr/games/quillow" && "$(readlink "$root/usr/games/quillow")" == "../lib/quillow/quillow" ]] \
+  || fail "usr/games/quillow is not the relative link to ../lib/quillow/quillow"
+[[ ! -e "$root/usr/bin" ]] || fail "the package has a usr/bin folder: $(ls -A "$root/usr/bin")"
 
 # Where desktops, software centres, man and the licence readers look.
 for file in usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
