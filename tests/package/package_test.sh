@@ -65,7 +65,11 @@ done
 
 # The game from the unpacked package, started through its link with an empty
 # configuration folder.
-python3 tests/package/start_packaged_game.py "$root" || fail "starting the packaged game"
+# The accessibility client, python3-pyatspi, is installed for the system's
+# Python, so that one is preferred over any other python3 on the PATH.
+python=/usr/bin/python3
+[[ -x "$python" ]] || python=python3
+"$python" tests/package/start_packaged_game.py "$root" || fail "starting the packaged game"
 
 if [[ $failures -gt 0 ]]; then
   echo "$failures check(s) of the package failed"

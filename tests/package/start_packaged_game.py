@@ -8,11 +8,12 @@ ROOT/usr/games/quillow, the link the desktop entry runs, on its own Xvfb server
 and accessibility bus, with an empty configuration folder.
 
 Two stages, each reported on its own line:
-  window       the main window titled Quillow shows, with no other window;
-  first start  the game deals a word in Animals at once (no message box, the
-               letter buttons enabled, the word row showing blanks) and
-               writes the user's settings file with the bytes of the default
-               settings shipped in the program folder.
+  window       the game runs and shows a window titled Quillow;
+  first start  the main window shows alone (no message box), the game deals
+               a word in Animals at once (status bar, letter buttons enabled,
+               the word row showing blanks), and the user's settings file
+               holds the bytes of the default settings shipped in the
+               program folder.
 """
 
 import os
@@ -24,14 +25,31 @@ from quillow_session import Failure, GameSession, check, check_equal, install_si
 
 
 def check_window(s):
-    s.start_game()
-    window = s.main_x_window()
-    check_equal(s.x_window_title(window), "Quillow", "main window title")
-    check(s.game.poll() is None, "the game ended after showing its window")
+    """The game runs and shows a window titled Quillow."""
+    s.start_game(wait_for_main=False)
+    wait_until("a window titled Quillow",
+               lambda: s.check_running() or "Quillow" in [s.x_window_title(w) for w in s.x_windows()], 20)
+
+
+def message_boxes(s):
+    """The windows showing besides the main window, with their texts."""
+    boxes = []
+    for role, title, window in s.windows():
+        if role != "frame" or title != "Quillow":
+            texts = [window.getChildAtIndex(i).name for i in range(window.childCount)
+                     if window.getChildAtIndex(i).getRoleName() == "label"]
+            boxes.append((role, title, [t for t in texts if t]))
+    return boxes
 
 
 def check_first_start(s, default_settings):
-    check_equal(s.dialogs(), [], "windows besides the main window")
+    """A new player starts in a game: Animals dealt at once, no message box,
+    and the settings file written from the shipped default."""
+    wait_until("the main window or a message box", lambda: s.check_running() or s.windows(), 20)
+    boxes = message_boxes(s)
+    check(not boxes, f"shown at first start instead of the main window alone: {boxes}")
+    s.wait_for_main_window()
+    check_equal(message_boxes(s), [], "windows besides the main window")
     wait_until("status panel 2 to read 'Category is Animals'", lambda: s.status_panel(2) == "Category is Animals", 5)
     letters = s.letter_buttons()
     disabled = sorted(name for name, button in letters.items() if not s.enabled(button))
