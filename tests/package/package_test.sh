@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Checks the Debian package: builds it with scripts/package (which fails on
+# any lintian error or warning), unpacks it with dpkg-deb into a temporary
+# root, checks its files and dependencies, and starts the game from that root
+# on a private Xvfb server with an empty configuration folder.
+#   tests/package/package_test.sh [--no-build]
+# --no-build checks the package scripts/package built last.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+for tool in dpkg-deb desktop-file-validate appstreamcli Xvfb xdotool dbus-daemon python3; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup --test installs it)"; exit 1; }
+done
+
+[[ "${1:-}" == "--no-build" ]] || scripts/package
+
+version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+arch=$(dpkg-architecture -q DEB_HOST_ARCH)
+deb=build-deb/quillow_${version}_${arch}.deb
+[[ -f "$deb" ]] || { echo "FAIL: $deb is missing"; exit 1; }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+root=$tmp/root
+dpkg-deb -x "$deb" "$root"
+app_id=io.github.quillow.Quillow
+program=$root/usr/lib/quillow
+
+# The program folder: the executable, its sound module, the word files, the
+# sounds and the default settings, and nothing else.
+expected=(quillow quillow-audio.so
+          animals.dat food.dat holidays.dat home.dat leisure.dat seasons.dat sports.dat weather.dat misc.dat
+          Nwin2.WAV Ywin1.WAV Ywin2.WAV End.WAV quillow.ini)
+actual=$(cd "$program" && ls -A | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+[[ "$actual" == "$wanted" ]] || fail "program folder holds"$'\n'"$actual"$'\n'"instead of"$'\n'"$wanted"
+printf '[Category]\nFile= 1\n[Settings]\nPlaySound= 1\n' >"$tmp/default.ini"
+cmp -s "$program/quillow.ini" "$tmp/default.ini" || fail "usr/lib/quillow/quillow.ini is not the default settings file"
+# Debian keeps the programs of games in /usr/games; the program is a link there.
+[[ -L "$root/usr/games/quillow" && "$(readlink "$root/usr/games/quillow")" == "../lib/quillow/quillow" ]] \
+  || fail "usr/games/quillow is not the relative link to ../lib/quillow/quillow"
+[[ ! -e "$root/usr/bin" ]] || fail "the package has a usr/bin folder: $(ls -A "$root/usr/bin")"
+
+# Where desktops, software centres, man and the licence readers look.
+for file in usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
+            usr/share/icons/hicolor/scalable/apps/$app_id.svg usr/share/icons/hicolor/48x48/apps/$app_id.png \
+            usr/share/man/man6/quillow.6.gz usr/share/doc/quillow/copyright usr/share/doc/quillow/changelog.Debian.gz; do
+  [[ -s "$root/$file" ]] || fail "$file is missing or empty"
+done
+desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net --strict "$root/usr/share/metainfo/$app_id.metainfo.xml" >"$tmp/appstream.log" 2>&1 \
+  || { cat "$tmp/appstream.log"; fail "appstreamcli validate"; }
+appstreamcli validate-tree --no-net --strict "$root" >"$tmp/appstream-tree.log" 2>&1 \
+  || { cat "$tmp/appstream-tree.log"; fail "appstreamcli validate-tree"; }
+
+# The dependencies: the Qt libraries the program and its sound module link,
+# found by dpkg-shlibdeps, and the fonts the window asks for by name.
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in libqt6widgets6 libqt6multimedia6 libqt6svg6 fonts-liberation; do
+  grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
+done
+
+# The game from the unpacked package, started through its link with an empty
+# configuration folder.
+# The accessibility client, python3-pyatspi, is installed for the system's
+# Python, so that one is preferred over any other python3 on the PATH.
+python=/usr/bin/python3
+[[ -x "$python" ]] || python=python3
+"$python" tests/package/start_packaged_game.py "$root" || fail "starting the packaged game"
+
+if [[ $failures -gt 0 ]]; then
+  echo "$failures check(s) of the package failed"
+  exit 1
+fi
+echo "The package is complete and the game starts from it."
