@@ -39,10 +39,11 @@ wanted=$(printf '%s\n' "${expected[@]}" | sort)
 [[ "$actual" == "$wanted" ]] || fail "program folder holds"$'\n'"$actual"$'\n'"instead of"$'\n'"$wanted"
 printf '[Category]\nFile= 1\n[Settings]\nPlaySound= 1\n' >"$tmp/default.ini"
 cmp -s "$program/quillow.ini" "$tmp/default.ini" || fail "usr/lib/quillow/quillow.ini is not the default settings file"
-# Debian keeps the programs of games in /usr/games; the program is a link there.
-[[ -L "$root/usr/games/quillow" && "$(readlink "$root/usr/games/quillow")" == "../lib/quillow/quillow" ]] \
-  || fail "usr/games/quillow is not the relative link to ../lib/quillow/quillow"
-[[ ! -e "$root/usr/bin" ]] || fail "the package has a usr/bin folder: $(ls -A "$root/usr/bin")"
+# The program is started as /usr/bin/quillow; Debian's games folder links it too.
+for link in usr/bin/quillow usr/games/quillow; do
+  [[ -L "$root/$link" && "$(readlink -f "$root/$link")" == "$(readlink -f "$root/usr/lib/quillow/quillow")" ]] \
+    || fail "$link is not a link to usr/lib/quillow/quillow"
+done
 
 # Where desktops, software centres, man and the licence readers look.
 for file in usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \

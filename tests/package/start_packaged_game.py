@@ -4,7 +4,7 @@
     start_packaged_game.py ROOT
 
 ROOT holds the package's files (dpkg-deb -x). The game is started through
-ROOT/usr/games/quillow, the link the desktop entry runs, on its own Xvfb server
+ROOT/usr/bin/quillow, the link players and the desktop entry run, on its own Xvfb server
 and accessibility bus, with an empty configuration folder.
 
 Two stages, each reported on its own line:
@@ -66,7 +66,7 @@ def main(argv):
         return 2
     root = os.path.abspath(argv[1])
     program = os.path.join(root, "usr", "lib", "quillow")
-    link = os.path.join(root, "usr", "games", "quillow")
+    link = os.path.join(root, "usr", "bin", "quillow")
     with open(os.path.join(program, "quillow.ini"), "rb") as shipped:
         default_settings = shipped.read()
 
