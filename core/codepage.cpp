@@ -39,7 +39,8 @@ bool nextCodePoint(std::string_view s, std::size_t& pos, char32_t& cp)
         cp = lead;
         ++pos;
         return true;
-    } else if ((lead & 0xE0) == 0xC0) {
+    }
+    if ((lead & 0xE0) == 0xC0) {
         extra = 1, cp = lead & 0x1F, min = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
         extra = 2, cp = lead & 0x0F, min = 0x800;

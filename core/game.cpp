@@ -183,7 +183,7 @@ void Game::WasWordGuessed(bool& tmpflag) const
 
 void Game::AddFigurePart(bool& done)
 {
-    const auto next = std::find(m_state.PartShown.begin(), m_state.PartShown.end(), false);
+    auto* const next = std::find(m_state.PartShown.begin(), m_state.PartShown.end(), false);
     if (next != m_state.PartShown.end()) {
         *next = true;
         done = false;

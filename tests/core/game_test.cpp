@@ -341,7 +341,8 @@ TEST(Game, WordDrawMapsRToOneThroughMaxWords)
 TEST(Game, ClockSourceStaysBelowOne)
 {
     ClockRandomSource random;
-    float low = 1, high = 0;
+    float low = 1;
+    float high = 0;
     for (int i = 0; i < 20000; ++i) {
         const float r = random.Next();
         ASSERT_GE(r, 0.0f);

@@ -232,7 +232,7 @@ struct Model {
     {
         calls.push_back("box \"" + text + "\" " + std::to_string(style) + (title ? " \"" + *title + "\"" : " -"));
     }
-    void beep() { calls.push_back("beep"); }
+    void beep() { calls.emplace_back("beep"); }
     void valueNotFound() { box("Value not found", 0); }
 
     float nextRandom()
@@ -322,7 +322,7 @@ struct Model {
         if (result.outcome == Fetch::Damaged) {
             beep();
             box("File is missing or corrupted!", MB_OK | MB_ICONSTOP, fileName);
-            calls.push_back("end");
+            calls.emplace_back("end");
             ended = true;
             return;
         }
@@ -355,7 +355,7 @@ struct Model {
     void play(const std::string& file)
     {
         sounds.push_back(file);
-        if (failingSounds.count(file)) {
+        if (failingSounds.contains(file)) {
             sound = 0;
         }
     }
@@ -658,7 +658,7 @@ void Soak::checkInvariants(std::vector<std::string>& v)
         parts += on;
     }
     if (!prefix)
-        v.push_back("the figure parts shown are not a prefix Head..");
+        v.emplace_back("the figure parts shown are not a prefix Head..");
 
     // A place still to be guessed shows its underline and no letter; a
     // place that shows a letter has no underline unless the letter was
@@ -679,7 +679,8 @@ void Soak::checkInvariants(std::vector<std::string>& v)
         v.push_back("PendingCategory " + std::to_string(win.PendingCategory) + " but CurrentCategory " +
                     std::to_string(win.CurrentCategory));
 
-    int marks = 0, marked = 0;
+    int marks = 0;
+    int marked = 0;
     for (std::size_t i = 0; i < win.mnuCategory.size(); ++i)
         if (win.mnuCategory[i]->isChecked())
             ++marks, marked = static_cast<int>(i + 1);
@@ -785,7 +786,14 @@ void Soak::checkModel(std::vector<std::string>& v)
     expect("Advanced check mark", win.mnuAdvanced->isChecked(), m.advanced);
     // The places: the word laid out as the model read it from the file, the
     // letters found so far, and the whole word after a loss.
-    std::string upper, lower, underlines, figure, expectedUpper, expectedLower, expectedUnderlines, expectedFigure;
+    std::string upper;
+    std::string lower;
+    std::string underlines;
+    std::string figure;
+    std::string expectedUpper;
+    std::string expectedLower;
+    std::string expectedUnderlines;
+    std::string expectedFigure;
     for (std::size_t i = 0; i < 15; ++i) {
         const bool inWord = i < m.slotText.size();
         const QString slot = inWord ? QString::fromStdString(utf8From1252(std::string(1, m.slotText[i]))) : QString();
@@ -804,7 +812,8 @@ void Soak::checkModel(std::vector<std::string>& v)
     expect("lower row", lower, expectedLower);
     expect("underlines", "'" + underlines + "'", "'" + expectedUnderlines + "'");
     expect("figure", "'" + figure + "'", "'" + expectedFigure + "'");
-    std::string enabled, expectedEnabled;
+    std::string enabled;
+    std::string expectedEnabled;
     for (std::size_t i = 0; i < 26; ++i) {
         enabled += win.cmdletter[i]->isEnabled() ? char('A' + i) : '.';
         expectedEnabled += m.enabled[i] ? char('A' + i) : '.';
@@ -830,7 +839,8 @@ void Soak::event()
     m_soundsBefore = m_h->player.started.size();
     m_stopsBefore = m_h->player.stops;
     m_h->notices.clear();
-    const float r1 = nextFloat(), r2 = nextFloat();
+    const float r1 = nextFloat();
+    const float r2 = nextFloat();
     m_h->random.values = {r1, r2};
     m.randoms = {r1, r2};
     const bool yes = chance(0.5);
@@ -932,7 +942,7 @@ void Soak::event()
     } else if (slice(20)) {
         const char* files[] = {"Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV"};
         const std::string file = files[below(4)];
-        if (m.failingSounds.count(file)) {
+        if (m.failingSounds.contains(file)) {
             m.failingSounds.erase(file);
             m_h->player.failing.erase(file);
             what = file + " plays again";
@@ -954,7 +964,8 @@ void Soak::event()
         m_h->notices.answers = {quit ? IDYES : IDNO};
         const int how = below(3);
         what = std::string("Exit") + (how == 0 ? "" : how == 1 ? " (button)" : " (menu)") + (quit ? " [Yes]" : " [No]");
-        const std::int16_t category = m.cur, sound = m.sound;
+        const std::int16_t category = m.cur;
+        const std::int16_t sound = m.sound;
         left = m.exitCommand(quit);
         ran = command([&] {
             if (how == 0)

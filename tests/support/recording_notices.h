@@ -33,7 +33,7 @@ public:
 
     int MsgBox(const std::string& text, int style, const std::optional<std::string>& title) override
     {
-        calls.push_back("box");
+        calls.emplace_back("box");
         boxes.push_back({text, style, title});
         if (answers.empty())
             return style & MB_YESNO ? IDNO : IDOK;
@@ -44,13 +44,13 @@ public:
 
     void Beep() override
     {
-        calls.push_back("beep");
+        calls.emplace_back("beep");
         ++beeps;
     }
 
     void EndProgram() override
     {
-        calls.push_back("end");
+        calls.emplace_back("end");
         ended = true;
         throw ProgramEnded{};
     }
