@@ -8,17 +8,37 @@
 #include <string>
 #include <vector>
 
-#include "tests/sound/fake_wav_player.h"
+#include "core/random_source.h"
+#include "tests/support/fake_wav_player.h"
 
 namespace quillow {
 namespace {
 
-using testing::RecordingWavPlayer;
-using testing::ScriptedRandomSource;
+using testing::FakeWavPlayer;
 using Effect = void (SoundEffects::*)();
 using Log = std::vector<std::string>;
 
 const std::filesystem::path kFolder = "/opt/quillow";
+
+// Hands out the given values in turn, logging "draw" for each.
+class ScriptedRandomSource final : public RandomSource {
+public:
+    explicit ScriptedRandomSource(Log& log) : m_log(log) {}
+
+    std::vector<float> values;
+
+    float Next() override
+    {
+        m_log.push_back("draw");
+        const float value = values.at(m_next);
+        ++m_next;
+        return value;
+    }
+
+private:
+    Log& m_log;
+    std::size_t m_next = 0;
+};
 
 std::string started(const char* file)
 {
@@ -33,7 +53,7 @@ protected:
     }
 
     Log log;
-    RecordingWavPlayer player{log};
+    FakeWavPlayer player{log};
     ScriptedRandomSource random{log};
     SoundEffects effects{player, random, kFolder};
     int failures = 0;
@@ -128,7 +148,7 @@ TEST_F(SoundEffectsTest, lateErrorOfThePlayerCallsTheFailureHandler)
 TEST(SoundEffects, lateErrorAfterTheEffectsAreGoneReachesNoOne)
 {
     Log log;
-    RecordingWavPlayer player{log};
+    FakeWavPlayer player{log};
     ScriptedRandomSource random{log};
     int failures = 0;
     {
@@ -156,7 +176,7 @@ TEST_F(SoundEffectsTest, warmUpPreparesTheFourFilesAndPlaysNothing)
 TEST(SoundEffects, bothWinSoundsComeUpWithTheClockRandomSource)
 {
     Log log;
-    RecordingWavPlayer player{log};
+    FakeWavPlayer player{log};
     ClockRandomSource random;
     SoundEffects effects{player, random, kFolder};
     int first = 0;
