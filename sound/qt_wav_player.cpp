@@ -43,11 +43,13 @@ public:
     CallIntoAudio& operator=(const CallIntoAudio&) = delete;
 };
 
-// Qt Multimedia's own clean-up at the end of the process takes a lock that a
-// thread stuck on a hung sound service holds, and would wait as long as the
-// service hangs. When a worker is still inside the audio library, the
-// process therefore ends here, after the program's own clean-up and before
-// the libraries'; there is nothing of the program's left to save then.
+// Qt Multimedia's own clean-up at the end of the process either takes a lock
+// that a thread stuck on a hung sound service holds, and waits as long as
+// the service hangs, or frees the PulseAudio objects that thread waits on,
+// and libpulse then aborts the process. When a worker is still inside the
+// audio library, the process therefore ends here, after the program's own
+// clean-up and before the libraries'; nothing of the program's is left to
+// save then.
 void endWithoutWaitingForAudio(int status, void*)
 {
     if (g_callsIntoAudio.load() == 0)
