@@ -28,7 +28,8 @@ public:
 
     // Sets the function called, without a message, each time an effect's
     // file could not be started, and each time the player reports later that
-    // a started file cannot be played. An empty function ignores failures.
+    // a started file cannot be played or did not begin in time. An empty
+    // function ignores failures.
     void setFailureHandler(std::function<void()> handler);
 
     void PlayLostSound();
@@ -39,9 +40,12 @@ public:
     void PlayWinSound();
 
     // Asks the player to prepare all four files, so the first effect of a
-    // game starts without delay. Plays nothing and reports nothing. With the
-    // Qt player this is where the sound service is first contacted, which
-    // takes some milliseconds, so call it once the window is on screen.
+    // game starts without delay. Plays nothing, reports nothing and returns
+    // at once. With the Qt player this is where the sound service is first
+    // contacted (on the player's own thread), so call it only while sound is
+    // on: once the window is on screen with sound on, and each time sound is
+    // switched on. While sound stays off the game never contacts the sound
+    // service.
     void warmUp();
 
 private:

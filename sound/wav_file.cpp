@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace quillow {
 
@@ -13,6 +14,12 @@ namespace {
 constexpr int kMaxChunksBeforeData = 256;
 constexpr std::uint32_t kMinFrameRate = 1000;
 constexpr std::uint32_t kMaxFrameRate = 384000;
+// Qt Multimedia reads a sound file whole into memory before it plays it, so
+// the size of the file is the memory it takes. The game's effects are a few
+// seconds long (the longest ships at 120 KB); 16 MiB still holds over a
+// minute and a half of 16-bit stereo at 44,100 frames a second, and keeps a
+// stray large file from costing the program its memory.
+constexpr std::uint64_t kMaxFileSize = 16 * 1024 * 1024;
 
 std::uint16_t le16(const unsigned char* p)
 {
@@ -53,11 +60,13 @@ std::uint32_t frameBytes(const unsigned char* format)
 }  // namespace
 
 bool IsPlayableWav(const std::filesystem::path& wav)
-{
+try {
     const RegularFile file(wav);
     if (!file.isOpen())
         return false;
     const std::uint64_t size = file.size();
+    if (size > kMaxFileSize)
+        return false;
 
     std::array<unsigned char, 12> riff{};
     if (size < riff.size() || !file.readAt(0, riff.data(), riff.size()))
@@ -95,6 +104,10 @@ bool IsPlayableWav(const std::filesystem::path& wav)
         }
         offset = body + length;
     }
+    return false;
+} catch (const std::bad_alloc&) {
+    // Copying a long path can fail for want of memory; the file then counts
+    // as unreadable rather than ending the program.
     return false;
 }
 

@@ -346,7 +346,10 @@ void frmMain::showEvent(QShowEvent* event)
     // the window's first appearance.
     if (!m_warmedUp) {
         m_warmedUp = true;
-        QTimer::singleShot(0, this, [this] { m_sounds->warmUp(); });
+        QTimer::singleShot(0, this, [this] {
+            if (SoundSetting == 1)
+                m_sounds->warmUp();
+        });
     }
 }
 

@@ -170,6 +170,7 @@ void frmMain::mnuSoundOn_Click()
 {
     SoundSetting = 1;
     SetSoundMenuItems(SoundSetting);
+    m_sounds->warmUp();
 }
 
 void frmMain::mnuSoundOff_Click()

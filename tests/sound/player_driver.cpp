@@ -58,24 +58,25 @@ int PlayerDriverMain(int argc, char** argv)
         const bool hasArgument = i + 1 < argc;
         QElapsedTimer clock;
         clock.start();
+        const auto took = [&clock] { return " " + std::to_string(clock.nsecsElapsed() / 1000); };
         if (command == "start" && hasArgument) {
             const bool started = player.Start(folder / argv[++i]);
-            say("start " + std::to_string(started) + " " + std::to_string(clock.nsecsElapsed() / 1000));
+            say("start " + std::to_string(started) + took());
         } else if (command == "stop") {
             player.StopCurrent();
-            say("stop");
+            say("stop" + took());
         } else if (command == "lost") {
             effects.PlayLostSound();
-            say(command);
+            say(command + took());
         } else if (command == "win") {
             effects.PlayWinSound();
-            say(command);
+            say(command + took());
         } else if (command == "end") {
             effects.PlayEndSound();
-            say(command);
+            say(command + took());
         } else if (command == "warmup") {
             effects.warmUp();
-            say("warmup " + std::to_string(clock.nsecsElapsed() / 1000));
+            say("warmup" + took());
         } else if (command == "wait" && hasArgument) {
             runEventsFor(std::stoi(argv[++i]));
         } else if (command == "sync") {

@@ -9,13 +9,14 @@ inline constexpr const char* kPlayerDriverFlag = "--player-driver";
 // SoundEffects on the program folder argv[2] with the clock random source,
 // then the commands argv[3...], each printing one line:
 //   start <file>   Start(file) directly   "start <1|0> <microseconds>"
-//   stop           StopCurrent()          "stop"
-//   lost|win|end   the effect             "lost" ...
+//   stop           StopCurrent()          "stop <microseconds>"
+//   lost|win|end   the effect             "lost <microseconds>" ...
 //   warmup         SoundEffects::warmUp   "warmup <microseconds>"
 //   wait <ms>      runs the event loop    (nothing)
 //   sync           prints "sync", then waits for a line on its input
-// Every call of the failure handler prints "failure". Returns the exit
-// status: 0, or 2 for an unknown command.
+// The microseconds are how long the call took to return. Every call of the
+// failure handler prints "failure". Returns the exit status: 0, or 2 for an
+// unknown command.
 //
 // Qt connects to the sound service once per process and keeps its device
 // list, so every server situation needs a process of its own.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "tests/sound/player_driver.h"
@@ -117,7 +118,20 @@ QProcessEnvironment PulseServer::clientEnvironment() const
 
 void PulseServer::stop()
 {
+    thaw();
     endProcess(m_server);
+}
+
+void PulseServer::freeze()
+{
+    if (m_server.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(m_server.processId()), SIGSTOP);
+}
+
+void PulseServer::thaw()
+{
+    if (m_server.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(m_server.processId()), SIGCONT);
 }
 
 MonitorRecorder::MonitorRecorder(const PulseServer& server)
@@ -182,7 +196,8 @@ std::vector<LoudRun> LoudRuns(const std::vector<std::int16_t>& samples, double t
 }
 
 DriverRun RunPlayerDriver(const QProcessEnvironment& environment, const std::filesystem::path& folder,
-                          const QStringList& commands, const std::function<void(QProcess&, const std::string&)>& onLine)
+                          const QStringList& commands, const std::function<void(QProcess&, const std::string&)>& onLine,
+                          int timeoutMs)
 {
     QProcess driver;
     driver.setProcessEnvironment(environment);
@@ -194,7 +209,7 @@ DriverRun RunPlayerDriver(const QProcessEnvironment& environment, const std::fil
     }
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 30000) {
+    while (clock.elapsed() < timeoutMs) {
         const bool finished = driver.state() == QProcess::NotRunning;
         if (!finished)
             driver.waitForReadyRead(100);

@@ -35,8 +35,15 @@ public:
     QString address() const;
     QProcessEnvironment clientEnvironment() const;
 
-    // Ends the server now (SIGTERM to its process id, SIGKILL after 5 s).
+    // Ends the server now (SIGTERM to its process id, SIGKILL after 5 s);
+    // a frozen server is thawed first.
     void stop();
+
+    // Freezes the server (SIGSTOP to its process id), as a hung server
+    // behaves: its socket still takes connections, and nothing answers.
+    void freeze();
+    // Lets a frozen server go on (SIGCONT).
+    void thaw();
 
 private:
     TempDir m_dir;
@@ -74,6 +81,7 @@ std::vector<LoudRun> LoudRuns(const std::vector<std::int16_t>& samples, double t
 // Runs this test program as the player driver (see player_driver.h) with
 // `folder` and `commands` in `environment`, and returns its output lines.
 // `onLine` sees each line as it comes and may write to the driver's input.
+// A driver still running after `timeoutMs` is ended (exitCode stays -1).
 struct DriverRun {
     int exitCode = -1;
     std::vector<std::string> lines;
@@ -81,6 +89,6 @@ struct DriverRun {
 };
 DriverRun RunPlayerDriver(const QProcessEnvironment& environment, const std::filesystem::path& folder,
                           const QStringList& commands,
-                          const std::function<void(QProcess&, const std::string&)>& onLine = {});
+                          const std::function<void(QProcess&, const std::string&)>& onLine = {}, int timeoutMs = 30000);
 
 }  // namespace quillow::testing

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QThread>
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,17 +20,35 @@ namespace {
 
 const std::filesystem::path kShippedSounds = QUILLOW_SOUNDS_DIR;
 
-// The driver's lines without the timings, which tests print but never judge.
+bool IsTimedCall(const std::string& line)
+{
+    for (const char* call : {"start ", "stop ", "lost ", "win ", "end ", "warmup "})
+        if (line.starts_with(call))
+            return true;
+    return false;
+}
+
+// The driver's lines without the timings and the warm-ups.
 std::vector<std::string> Results(const DriverRun& run)
 {
     std::vector<std::string> results;
     for (const auto& line : run.lines) {
-        if (line.starts_with("start "))
-            results.push_back(line.substr(0, 7));
-        else if (!line.starts_with("warmup"))
-            results.push_back(line);
+        if (line.starts_with("warmup"))
+            continue;
+        results.push_back(IsTimedCall(line) ? line.substr(0, line.rfind(' ')) : line);
     }
     return results;
+}
+
+// The longest time, in milliseconds, that one of the driver's calls took
+// to return.
+double LongestCallMs(const DriverRun& run)
+{
+    double longest = 0;
+    for (const auto& line : run.lines)
+        if (IsTimedCall(line))
+            longest = std::max(longest, std::stod(line.substr(line.rfind(' ') + 1)) / 1000);
+    return longest;
 }
 
 std::string Describe(const DriverRun& run)
@@ -136,7 +157,7 @@ TEST_F(QtWavPlayerOnServer, startFailsOnceTheServerHasGone)
 {
     const auto run = RunPlayerDriver(
         server.clientEnvironment(), folder.path(),
-        {"start", "tone.wav", "wait", "300", "sync", "wait", "500", "start", "tone.wav", "lost", "wait", "300"},
+        {"start", "tone.wav", "wait", "300", "sync", "wait", "500", "start", "tone.wav", "wait", "1500"},
         [this](QProcess& driver, const std::string& line) {
             if (line != "sync")
                 return;
@@ -144,7 +165,8 @@ TEST_F(QtWavPlayerOnServer, startFailsOnceTheServerHasGone)
             driver.write("go\n");
         });
 
-    const std::vector<std::string> expected{"start 1", "sync", "start 0", "failure", "lost"};
+    // The player finds out on its own thread and reports it then, once.
+    const std::vector<std::string> expected{"start 1", "sync", "start 1", "failure"};
     EXPECT_EQ(Results(run), expected) << Describe(run);
 }
 
@@ -153,14 +175,90 @@ TEST(QtWavPlayerWithoutServer, startFailsAndTheEffectsReportIt)
     const TempDir home;
     const auto environment =
         PulseClientEnvironment(home.path(), "unix:" + QString::fromStdString((home / "none").string()));
-    const auto run = RunPlayerDriver(environment, kShippedSounds,
-                                     {"warmup", "start", "Nwin2.WAV", "lost", "win", "end", "wait", "300"});
+    const auto run =
+        RunPlayerDriver(environment, kShippedSounds,
+                        {"warmup", "start", "Nwin2.WAV", "wait", "1000", "lost", "win", "end", "wait", "1000"});
     std::cout << Describe(run);
 
-    const std::vector<std::string> expected{"start 0", "failure", "lost", "failure", "win", "failure", "end"};
+    const std::vector<std::string> expected{"start 1", "failure", "lost",    "win",
+                                            "end",     "failure", "failure", "failure"};
     EXPECT_EQ(Results(run), expected) << Describe(run);
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
 }
+
+// A sound server that hangs (SIGSTOP) holds whatever thread talks to it
+// inside the audio library, for good once its client gives up on it. None
+// of the player's calls may wait for it: they return at once, the start
+// that cannot begin fails within the start timeout, and the process still
+// ends promptly.
+TEST_F(QtWavPlayerOnServer, serverHungFromTheStartNeverHoldsTheCallerAndFailsTheStart)
+{
+    server.freeze();
+    QElapsedTimer clock;
+    clock.start();
+    const auto run = RunPlayerDriver(server.clientEnvironment(), kShippedSounds,
+                                     {"warmup", "lost", "wait", "3000", "stop", "win", "end", "wait", "3000"});
+    const auto elapsed = clock.elapsed();
+    std::cout << Describe(run) << "longest call " << LongestCallMs(run) << " ms, run " << elapsed << " ms\n";
+
+    // The later effects go to a fresh worker, which meets the same server.
+    const std::vector<std::string> expected{"lost", "failure", "stop", "win", "end", "failure"};
+    EXPECT_EQ(Results(run), expected) << Describe(run);
+    EXPECT_LT(LongestCallMs(run), 1000) << Describe(run);
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    // 6 s of waiting; a player that joined its stuck worker would not end.
+    EXPECT_LT(elapsed, 12000) << Describe(run);
+}
+
+struct StallCase {
+    const char* name;
+    int stallMs;  // how long the server stays frozen
+};
+
+void PrintTo(const StallCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ServerStallsMidGame : public QtWavPlayerOnServer, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(ServerStallsMidGame, effectFailsInTimeAndPlaysAgainOnceTheServerGoesOn)
+{
+    std::optional<MonitorRecorder> recorder;
+    int syncs = 0;
+    const auto run = RunPlayerDriver(
+        server.clientEnvironment(), kShippedSounds,
+        {"warmup", "wait", "500",  "lost", "wait",   "800",  "sync", "lost", "wait", "3000",
+         "stop",   "sync", "wait", "500",  "warmup", "wait", "500",  "end",  "wait", "2500"},
+        [&](QProcess& driver, const std::string& line) {
+            if (line != "sync")
+                return;
+            if (++syncs == 1) {
+                server.freeze();
+            } else {
+                QThread::msleep(static_cast<unsigned long>(std::max(0, GetParam().stallMs - 3000)));
+                server.thaw();
+                recorder.emplace(server);
+            }
+            driver.write("go\n");
+        },
+        GetParam().stallMs + 30000);
+    const auto runs = recorder ? LoudRuns(recorder->stop()) : std::vector<LoudRun>{};
+    std::cout << Describe(run) << "longest call " << LongestCallMs(run) << " ms\n" << Describe(runs) << "\n";
+
+    // Played, failed while frozen, then played without a failure.
+    const std::vector<std::string> expected{"lost", "sync", "lost", "failure", "stop", "sync", "end"};
+    EXPECT_EQ(Results(run), expected) << Describe(run);
+    EXPECT_LT(LongestCallMs(run), 1000) << Describe(run);
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_FALSE(runs.empty()) << "the effect after the stall was not heard; " << Describe(runs);
+}
+
+// Libpulse gives up on a server after about 30 s; a longer stall is the one
+// that used to leave the program hung for good.
+INSTANTIATE_TEST_SUITE_P(Stalls, ServerStallsMidGame,
+                         ::testing::Values(StallCase{"Short", 3000}, StallCase{"LongerThanThirtySeconds", 35000}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
 }  // namespace quillow::testing

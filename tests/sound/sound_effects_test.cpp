@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/sound/fake_wav_player.h"
+#include "tests/support/fake_wav_player.h"
 #include "tests/support/scripted_random.h"
 
 namespace quillow {
 namespace {
 
-using testing::RecordingWavPlayer;
+using testing::FakeWavPlayer;
 using testing::ScriptedRandomSource;
 using Effect = void (SoundEffects::*)();
 using Log = std::vector<std::string>;
@@ -34,7 +34,7 @@ protected:
     }
 
     Log log;
-    RecordingWavPlayer player{log};
+    FakeWavPlayer player{log};
     ScriptedRandomSource random{log};
     SoundEffects effects{player, random, kFolder};
     int failures = 0;
@@ -129,7 +129,7 @@ TEST_F(SoundEffectsTest, lateErrorOfThePlayerCallsTheFailureHandler)
 TEST(SoundEffects, lateErrorAfterTheEffectsAreGoneReachesNoOne)
 {
     Log log;
-    RecordingWavPlayer player{log};
+    FakeWavPlayer player{log};
     ScriptedRandomSource random{log};
     int failures = 0;
     {
@@ -157,7 +157,7 @@ TEST_F(SoundEffectsTest, warmUpPreparesTheFourFilesAndPlaysNothing)
 TEST(SoundEffects, bothWinSoundsComeUpWithTheClockRandomSource)
 {
     Log log;
-    RecordingWavPlayer player{log};
+    FakeWavPlayer player{log};
     ClockRandomSource random;
     SoundEffects effects{player, random, kFolder};
     int first = 0;

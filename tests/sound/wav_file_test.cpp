@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <sys/stat.h>
@@ -121,6 +123,56 @@ TEST(WavFileCheck, onlyRegularFilesCount)
     EXPECT_FALSE(IsPlayableWav(dir / "dangling.wav"));
     EXPECT_FALSE(IsPlayableWav(dir / "fifo.wav"));
 }
+
+// The process's peak resident memory in KiB (VmHWM), or -1 when unknown.
+long PeakMemoryKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+struct SizeCase {
+    const char* name;
+    std::uint64_t fileSize;
+    bool playable;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WavFileSize : public ::testing::TestWithParam<SizeCase> {};
+
+// The player reads a file whole; without the bound a large file in the
+// program folder took its size in memory, or ended the program when the
+// memory ran out. The files are sparse, so they cost no disk space.
+TEST_P(WavFileSize, filesAboveSixteenMebibytesAreRefusedWithoutBeingRead)
+{
+    const TempDir dir;
+    const std::uint64_t size = GetParam().fileSize;
+    const std::string header = Riff(kFmt + ChunkClaiming("data", static_cast<std::uint32_t>(size - 44), ""));
+    ASSERT_EQ(header.size(), 44u);
+    const auto wav = dir.write("big.wav", header);
+    std::filesystem::resize_file(wav, size);
+
+    const long before = PeakMemoryKiB();
+    EXPECT_EQ(IsPlayableWav(wav), GetParam().playable);
+    const long after = PeakMemoryKiB();
+    ASSERT_GT(before, 0);
+    EXPECT_LT(after - before, 4 * 1024) << "peak memory grew by " << after - before << " KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WavFileSize,
+                         ::testing::Values(SizeCase{"AtTheBound", 16 * 1024 * 1024, true},
+                                           SizeCase{"OneFrameAbove", 16 * 1024 * 1024 + 2, false},
+                                           SizeCase{"OneGibibyte", 1024ull * 1024 * 1024, false},
+                                           SizeCase{"FourThousandMebibytes", 4000ull * 1024 * 1024, false}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(WavFileCheck, shippedSoundsArePlayable)
 {

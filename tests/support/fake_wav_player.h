@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,19 +9,45 @@
 
 namespace quillow::testing {
 
-// Records what was played; starts of the files named in `failing` fail.
-class FakeWavPlayer : public WavPlayer {
+// A WAV player that plays nothing and records what it was asked: the file
+// names started, in order, the number of stops, and, when given a log, each
+// call as "stop", "start <path>" or "preload <path>". Starts of the file
+// names in `failing` fail.
+class FakeWavPlayer final : public WavPlayer {
 public:
-    std::vector<std::string> started;  // file names, in order
+    FakeWavPlayer() = default;
+    explicit FakeWavPlayer(std::vector<std::string>& log) : m_log(&log) {}
+
+    std::vector<std::string> started;
     std::set<std::string> failing;
     int stops = 0;
 
-    void StopCurrent() override { ++stops; }
+    void StopCurrent() override
+    {
+        ++stops;
+        record("stop");
+    }
+
     bool Start(const std::filesystem::path& wav) override
     {
         started.push_back(wav.filename().string());
-        return !failing.count(wav.filename().string());
+        record("start " + wav.string());
+        return !failing.contains(wav.filename().string());
     }
+
+    void Preload(const std::filesystem::path& wav) override { record("preload " + wav.string()); }
+
+    // What a real player does when a started file fails to play later.
+    void failLate() { reportLateError(); }
+
+private:
+    void record(std::string call)
+    {
+        if (m_log)
+            m_log->push_back(std::move(call));
+    }
+
+    std::vector<std::string>* m_log = nullptr;
 };
 
 }  // namespace quillow::testing

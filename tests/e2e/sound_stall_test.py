@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the built game against a sound server that hangs.
+
+    sound_stall_test.py QUILLOW QUILLOW_WORDS SOUNDS_DIR SCENARIO
+
+Runs one scenario (see SCENARIOS) as e2e_test.py does, with a private
+PulseAudio server of its own that the scenario freezes (SIGSTOP) and thaws
+(SIGCONT), as a hung server behaves. The window must answer every letter
+within a second whatever the server does. Exits 0 when the scenario passed
+and 1 with the reason when it did not.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import traceback
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from quillow_session import Failure, GameSession, check, install_signal_cleanup, wait_until
+
+WORD = "TURNIP"
+SOUND_ON = "[Category]\nFile= 2\n[Settings]\nPlaySound= 1\n"
+SOUND_OFF = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n"
+# A letter press is answered at once; a second is a generous bound.
+ANSWER_WITHIN = 1.0
+# A start that does not begin within 2 s fails; the rest is slack.
+FAILS_WITHIN = 6.0
+
+
+class PulseServer:
+    """A private PulseAudio server with a null sink, ended by its process id."""
+
+    def __init__(self, root):
+        self.home = os.path.join(root, "pulse")
+        runtime = os.path.join(self.home, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.address = f"unix:{runtime}/native"
+        self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home,
+                    "XDG_RUNTIME_DIR": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+                    "PULSE_RUNTIME_PATH": runtime}
+        arguments = ["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--load=module-null-sink",
+                     "--load=module-native-protocol-unix"]
+        # A server started by root is otherwise taken for a system-wide one.
+        if os.geteuid() == 0:
+            arguments.append("--system=false")
+        self.log = open(os.path.join(root, "pulse.log"), "wb")
+        self.process = subprocess.Popen(arguments, env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+        wait_until("the sound server to answer", lambda: self.pactl("info") is not None, 20)
+
+    def pactl(self, *arguments):
+        """pactl's output, or None when it fails or the server does not answer."""
+        env = dict(self.env, PULSE_SERVER=self.address)
+        try:
+            done = subprocess.run(["pactl", *arguments], env=env, capture_output=True, text=True, timeout=5)
+        except subprocess.TimeoutExpired:
+            return None
+        return done.stdout if done.returncode == 0 else None
+
+    def game_connected(self):
+        clients = self.pactl("list", "clients")
+        check(clients is not None, "pactl list clients failed")
+        return "quillow" in clients.lower()
+
+    def freeze(self):
+        os.kill(self.process.pid, signal.SIGSTOP)
+
+    def thaw(self):
+        os.kill(self.process.pid, signal.SIGCONT)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.thaw()
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(5)
+        self.log.close()
+
+
+def sound_on(s):
+    return s.checked(s.menu_item("Options", "Sound", "On"))
+
+
+def sound_off(s):
+    return s.checked(s.menu_item("Options", "Sound", "Off"))
+
+
+def press_answered(s, letter):
+    """Clicks a letter that is not in the word and returns how long the
+    window took to disable its button."""
+    button = s.letter_buttons()[letter]
+    clicked = time.monotonic()
+    s.click(button)
+    wait_until(f"the window to answer the letter {letter}", lambda: not s.enabled(button), ANSWER_WITHIN + 1)
+    took = time.monotonic() - clicked
+    print(f"letter {letter} answered in {took * 1000:.0f} ms")
+    check(took < ANSWER_WITHIN, f"the letter {letter} took {took:.2f} s to be answered")
+    return took
+
+
+def switch_sound_on_and_hear(s, letter):
+    """Switches sound on, then checks that an effect starts: a start that
+    fails or does not begin in time would switch sound off again."""
+    s.choose_menu("Options", "Sound", "On")
+    wait_until("the check mark on Sound > On", lambda: sound_on(s))
+    time.sleep(1.0)
+    press_answered(s, letter)
+    time.sleep(FAILS_WITHIN)
+    check(sound_on(s), "sound switched off after the server went on")
+
+
+def start_game(s, server, settings):
+    s.add_word_file("food", [WORD.lower()])
+    s.write_settings(settings)
+    s.start_servers()
+    s.env["PULSE_SERVER"] = server.address
+    shown = time.monotonic()
+    s.start_game()
+    print(f"main window shown after {(time.monotonic() - shown) * 1000:.0f} ms")
+
+
+def close_promptly(s):
+    s.close_main_window()
+    closed = time.monotonic()
+    check(s.exit_status(10) == 0, "exit status")
+    print(f"ended {(time.monotonic() - closed) * 1000:.0f} ms after the close box")
+
+
+def frozen_from_start_sound_on(s, server):
+    server.freeze()
+    start_game(s, server, SOUND_ON)
+    press_answered(s, "A")
+    wait_until("sound to switch off", lambda: sound_off(s), FAILS_WITHIN)
+    press_answered(s, "B")
+    server.thaw()
+    switch_sound_on_and_hear(s, "C")
+    close_promptly(s)
+
+
+def frozen_from_start_sound_off(s, server):
+    start_game(s, server, SOUND_OFF)
+    time.sleep(1.0)
+    check(not server.game_connected(), "the game connected to the sound server with sound off")
+    server.freeze()
+    press_answered(s, "A")
+    server.thaw()
+    switch_sound_on_and_hear(s, "B")
+    check(server.game_connected(), "the game did not connect to the sound server with sound on")
+    close_promptly(s)
+
+
+def frozen_mid_game_for_long(s, server):
+    start_game(s, server, SOUND_ON)
+    time.sleep(1.0)
+    press_answered(s, "A")
+    time.sleep(FAILS_WITHIN)
+    check(sound_on(s), "the first effect did not play")
+    server.freeze()
+    frozen = time.monotonic()
+    press_answered(s, "B")
+    wait_until("sound to switch off", lambda: sound_off(s), FAILS_WITHIN)
+    # Past libpulse's 30 s, after which a client stuck on the server stays
+    # stuck when it comes back.
+    time.sleep(max(0.0, 35 - (time.monotonic() - frozen)))
+    server.thaw()
+    switch_sound_on_and_hear(s, "C")
+    close_promptly(s)
+
+
+SCENARIOS = {
+    "frozen_from_start_sound_on": frozen_from_start_sound_on,
+    "frozen_from_start_sound_off": frozen_from_start_sound_off,
+    "frozen_mid_game_for_long": frozen_mid_game_for_long,
+}
+
+
+def main(argv):
+    if len(argv) != 5 or argv[4] not in SCENARIOS:
+        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
+        return 2
+    quillow, words_tool, sounds_dir, name = argv[1:]
+    missing = [tool for tool in ("pulseaudio", "pactl") if not shutil.which(tool)]
+    if missing:
+        print(f"FAIL {name}: missing {', '.join(missing)} (scripts/setup --test installs them)")
+        return 1
+    install_signal_cleanup()
+    started = time.monotonic()
+    try:
+        with GameSession(quillow, words_tool, sounds_dir) as session:
+            server = PulseServer(session.root)
+            try:
+                SCENARIOS[name](session, server)
+            finally:
+                server.stop()
+    except Failure as failure:
+        print(f"FAIL {name}: {failure}")
+        return 1
+    except Exception:  # any other error fails the scenario too
+        traceback.print_exc()
+        print(f"FAIL {name}: error")
+        return 1
+    print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
