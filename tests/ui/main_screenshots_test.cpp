@@ -8,6 +8,7 @@
 
 #include "main_window_harness.h"
 #include "tests/support/own_xvfb.h"
+#include "tests/support/wait_for_paint.h"
 #include "ui/twips.h"
 
 // Pictures of the main window as an X server shows it, at scale 1, 2 and 3.
@@ -30,7 +31,9 @@ void takeScreenshot(const QString& dir)
     h.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(h.window.get()));
     h.press("LQZ");
-    QTest::qWait(300);
+    ASSERT_EQ(h.places(), "LL___..........") << "L found";
+    ASSERT_EQ(h.partsShown(), 2) << "Q and Z wrong";
+    ASSERT_TRUE(testing::RepaintAndWait(h.window.get()));
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
     EXPECT_TRUE(h.window->grab().save(dir + "/main@" + scale + "x.png"));
     EXPECT_TRUE(h.window->clientArea()->grab().save(dir + "/client@" + scale + "x.png"));
