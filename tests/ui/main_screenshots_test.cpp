@@ -81,6 +81,15 @@ TEST(MainScreenshots, ClientAreaKeepsItsSizeAndDrawingAtEveryScale)
             ramp += (c != qRgb(0, 128, 0) && c != qRgb(0, 0, 192)) ? 1 : 0;
         }
         EXPECT_LE(ramp, 2) << "scale " << scale;
+        // The toolbar's pictures are drawn (by Qt's SVG icon engine, a
+        // plugin): the apple of Food alone gives hundreds of red pixels.
+        int red = 0;
+        for (int yy = 0; yy < 44 * scale; ++yy)
+            for (int x = 0; x < client.width(); ++x) {
+                const QRgb c = client.pixel(x, yy);
+                red += (qRed(c) > 178 && qGreen(c) < 90 && qBlue(c) < 90) ? 1 : 0;
+            }
+        EXPECT_GT(red, 150 * scale * scale) << "scale " << scale;
     }
 }
 
