@@ -2,7 +2,8 @@
 
 A GameSession owns everything one test starts: a temporary program folder
 holding a copy of the executable with the word and sound files the test
-chooses, a temporary configuration and home folder, its own Xvfb server on a
+chooses (or an installed game, run from its own folder), a temporary
+configuration and home folder, its own Xvfb server on a
 display the server picks itself, a private D-Bus session with its own
 accessibility bus, and the game. Everything is ended by process id when the
 session closes.
