@@ -5,9 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 
 #include "core/categories.h"
 #include "core/word_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -37,29 +36,19 @@ class BenchFolder {
 public:
     BenchFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillow-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
         std::string bytes;
         for (int k = 1; k <= kRecords; ++k) {
             const auto record = encodeRecord(static_cast<std::int16_t>(k), "WORD" + std::to_string(k));
             bytes.append(record.begin(), record.end());
         }
-        std::ofstream(m_path / "animals.dat", std::ios::binary)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        m_folder.write("animals.dat", bytes);
         m_size = bytes.size();
     }
-    ~BenchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    const std::filesystem::path& path() const { return m_path; }
+    const std::filesystem::path& path() const { return m_folder.path(); }
     std::size_t size() const { return m_size; }
 
 private:
-    std::filesystem::path m_path;
+    quillow::testing::TempDir m_folder;
     std::size_t m_size = 0;
 };
 

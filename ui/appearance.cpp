@@ -1,17 +1,5 @@
 #include "appearance.h"
 
-#include <QIconEngine>
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
-
-// The pictures live in a static library, whose resource initialiser the
-// linker may drop unless something names it.
-static void initPictureResources()
-{
-    Q_INIT_RESOURCE(pictures);
-}
-
 namespace quillow {
 
 namespace {
@@ -24,53 +12,6 @@ QFont boldFont(const QStringList& families, double points)
     font.setBold(true);
     return font;
 }
-
-// Renders an SVG at exactly the pixel size asked for, so pictures stay
-// sharp at any device-pixel ratio instead of scaling a bitmap.
-class SvgIconEngine : public QIconEngine {
-public:
-    explicit SvgIconEngine(const QString& path) : m_path(path) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
-    {
-        QSvgRenderer renderer(m_path);
-        const QSizeF size = renderer.defaultSize().scaled(rect.size(), Qt::KeepAspectRatio);
-        const QRectF target(rect.x() + (rect.width() - size.width()) / 2.0,
-                            rect.y() + (rect.height() - size.height()) / 2.0, size.width(), size.height());
-        if (mode == QIcon::Disabled)
-            painter->setOpacity(0.4);
-        renderer.render(painter, target);
-        painter->setOpacity(1.0);
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pixmap(size * scale);
-        pixmap.fill(Qt::transparent);
-        {
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing);
-            paint(&painter, QRect(QPoint(0, 0), pixmap.size()), mode, state);
-        }
-        pixmap.setDevicePixelRatio(scale);
-        return pixmap;
-    }
-
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
-    {
-        return QSvgRenderer(m_path).defaultSize().scaled(size, Qt::KeepAspectRatio);
-    }
-
-    QIconEngine* clone() const override { return new SvgIconEngine(m_path); }
-
-private:
-    QString m_path;
-};
 
 }  // namespace
 
@@ -102,9 +43,9 @@ QIcon programIcon()
 
 QIcon pictureIcon(const QString& name)
 {
-    static const bool initialised = (initPictureResources(), true);
-    (void)initialised;
-    return QIcon(new SvgIconEngine(QStringLiteral(":/pictures/%1.svg").arg(name)));
+    // Qt's SVG icon engine (chosen by the file's suffix) renders the drawing
+    // at the device pixels asked for and caches the result.
+    return QIcon(QStringLiteral(":/pictures/%1.svg").arg(name));
 }
 
 }  // namespace quillow

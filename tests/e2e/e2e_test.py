@@ -2,10 +2,12 @@
 """End-to-end tests of the built game, played as a player plays it.
 
     e2e_test.py QUILLOW QUILLOW_WORDS SOUNDS_DIR SCENARIO
+    e2e_test.py --list
 
 Runs one scenario (see SCENARIOS) against a copy of the built executable in a
 temporary program folder, on a private X server and accessibility bus. Exits
-0 when the scenario passed and 1 with the reason when it did not.
+0 when the scenario passed and 1 with the reason when it did not. --list
+prints the scenarios' names, one a line; CMake registers one test for each.
 """
 
 import configparser
@@ -366,6 +368,9 @@ SCENARIOS = {
 
 
 def main(argv):
+    if argv[1:] == ["--list"]:
+        print("\n".join(SCENARIOS))
+        return 0
     if len(argv) != 5 or argv[4] not in SCENARIOS:
         print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
         return 2

@@ -2,7 +2,8 @@
 
 A GameSession owns everything one test starts: a temporary program folder
 holding a copy of the executable with the word and sound files the test
-chooses, a temporary configuration and home folder, its own Xvfb server on a
+chooses (or an installed game, run from its own folder), a temporary
+configuration and home folder, its own Xvfb server on a
 display the server picks itself, a private D-Bus session with its own
 accessibility bus, and the game. Everything is ended by process id when the
 session closes.
@@ -142,26 +143,34 @@ def _stop(process, grace=5.0):
 
 
 class GameSession(contextlib.AbstractContextManager):
-    def __init__(self, quillow, words_tool, sounds_dir):
+    def __init__(self, quillow, words_tool, sounds_dir, installed=False):
+        """With `installed`, `quillow` is an installed game, started as it
+        is (through its link in bin/, say) from its own program folder;
+        otherwise a copy of it runs from a temporary program folder."""
         self.quillow = quillow
         self.words_tool = words_tool
         self.sounds_dir = sounds_dir
         self.root = tempfile.mkdtemp(prefix="quillow-e2e-")
-        self.program = os.path.join(self.root, "program")
         self.config = os.path.join(self.root, "config")
         self.home = os.path.join(self.root, "home")
         self.runtime = os.path.join(self.root, "runtime")
-        for folder in (self.program, self.config, self.home):
+        for folder in (self.config, self.home):
             os.makedirs(folder)
         os.makedirs(self.runtime, mode=0o700)
-        self.executable = os.path.join(self.program, "quillow")
-        shutil.copy2(quillow, self.executable)
-        # The sound module lies beside the executable, as in a real install.
-        module = os.path.join(os.path.dirname(quillow), "quillow-audio.so")
-        if os.path.exists(module):
-            shutil.copy2(module, os.path.join(self.program, "quillow-audio.so"))
-        for name in ("Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV"):
-            shutil.copy2(os.path.join(sounds_dir, name), os.path.join(self.program, name))
+        if installed:
+            self.executable = quillow
+            self.program = os.path.dirname(os.path.realpath(quillow))
+        else:
+            self.program = os.path.join(self.root, "program")
+            os.makedirs(self.program)
+            self.executable = os.path.join(self.program, "quillow")
+            shutil.copy2(quillow, self.executable)
+            # The sound module lies beside the executable, as in a real install.
+            module = os.path.join(os.path.dirname(quillow), "quillow-audio.so")
+            if os.path.exists(module):
+                shutil.copy2(module, os.path.join(self.program, "quillow-audio.so"))
+            for name in ("Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV"):
+                shutil.copy2(os.path.join(sounds_dir, name), os.path.join(self.program, name))
         self.settings_path = os.path.join(self.config, "quillow.ini")
         self.geometry_path = os.path.join(self.config, "Quillow", "Quillow.conf")
         self._xvfb = self._bus = self._launcher = self._registry = self.game = None
@@ -306,11 +315,22 @@ class GameSession(contextlib.AbstractContextManager):
 
     def start_game(self, wait_for_main=True):
         env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-        self._game_log = open(os.path.join(self.root, "game.log"), "wb")
+        self._game_log = open(os.path.join(self.root, "game.log"), "ab")
         self.game = subprocess.Popen([self.executable], cwd=self.home, env=env,
                                      stdout=self._game_log, stderr=subprocess.STDOUT)
         if wait_for_main:
             self.wait_for_main_window()
+
+    def stop_game(self):
+        """Ends the game by its process id, so that another can start."""
+        _stop(self.game)
+        if self._game_log:
+            self._game_log.close()
+            self._game_log = None
+        self._board = None
+        self._main_x_window = None
+        if self.atspi is not None:
+            wait_until("the ended game to leave the accessibility bus", lambda: self.application() is None)
 
     def wait_for_main_window(self):
         try:

@@ -181,6 +181,9 @@ SCENARIOS = {
 
 
 def main(argv):
+    if argv[1:] == ["--list"]:
+        print("\n".join(SCENARIOS))
+        return 0
     if len(argv) != 5 or argv[4] not in SCENARIOS:
         print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
         return 2

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
@@ -17,6 +16,7 @@
 #include "ui/frm_rules.h"
 #include "ui/twips.h"
 #include "tests/support/own_xvfb.h"
+#include "tests/support/wait_for_paint.h"
 
 // Pictures of the How To Play window and the About box as an X server shows
 // them, at scale 1 and 2. The test starts its own Xvfb, runs this executable
@@ -29,18 +29,15 @@ namespace {
 constexpr const char* kShotDirVariable = "QUILLOW_HELP_SCREENSHOT_DIR";
 
 // Saves the window's client area and the whole screen once the modal window
-// is up and painted, then closes it.
+// is up and has painted itself on the server, then closes it.
 void saveWhenModalOpens(const QString& dir, const QString& name)
 {
     QTimer::singleShot(0, [dir, name] {
-        QElapsedTimer waited;
-        waited.start();
-        while (QApplication::activeModalWidget() == nullptr && waited.elapsed() < 5000)
-            QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
         QWidget* window = QApplication::activeModalWidget();
         ASSERT_NE(window, nullptr) << name.toStdString();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(200);
+        EXPECT_TRUE(testing::RepaintAndWait(window)) << name.toStdString();
         EXPECT_TRUE(window->grab().save(dir + "/" + name + ".png"));
         EXPECT_TRUE(window->screen()->grabWindow(0).save(dir + "/" + name + "-screen.png"));
         window->close();

@@ -8,6 +8,7 @@
 
 #include "main_window_harness.h"
 #include "tests/support/own_xvfb.h"
+#include "tests/support/wait_for_paint.h"
 #include "ui/twips.h"
 
 // Pictures of the main window as an X server shows it, at scale 1, 2 and 3.
@@ -30,7 +31,9 @@ void takeScreenshot(const QString& dir)
     h.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(h.window.get()));
     h.press("LQZ");
-    QTest::qWait(300);
+    ASSERT_EQ(h.places(), "LL___..........") << "L found";
+    ASSERT_EQ(h.partsShown(), 2) << "Q and Z wrong";
+    ASSERT_TRUE(testing::RepaintAndWait(h.window.get()));
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
     EXPECT_TRUE(h.window->grab().save(dir + "/main@" + scale + "x.png"));
     EXPECT_TRUE(h.window->clientArea()->grab().save(dir + "/client@" + scale + "x.png"));
@@ -78,6 +81,15 @@ TEST(MainScreenshots, ClientAreaKeepsItsSizeAndDrawingAtEveryScale)
             ramp += (c != qRgb(0, 128, 0) && c != qRgb(0, 0, 192)) ? 1 : 0;
         }
         EXPECT_LE(ramp, 2) << "scale " << scale;
+        // The toolbar's pictures are drawn (by Qt's SVG icon engine, a
+        // plugin): the apple of Food alone gives hundreds of red pixels.
+        int red = 0;
+        for (int yy = 0; yy < 44 * scale; ++yy)
+            for (int x = 0; x < client.width(); ++x) {
+                const QRgb c = client.pixel(x, yy);
+                red += (qRed(c) > 178 && qGreen(c) < 90 && qBlue(c) < 90) ? 1 : 0;
+            }
+        EXPECT_GT(red, 150 * scale * scale) << "scale " << scale;
     }
 }
 
