@@ -46,11 +46,26 @@ TEST_F(SettingsTest, readsEachSettingsTextAsANumber)
         std::string text;
         std::int16_t expected;
     } cases[] = {
-        {"3", 3},        {" 3", 3},         {"7x", 7},        {"abc", 0},     {"2.5", 2},     {"3.5", 4},
-        {"-2.5", -2},    {"-1", -1},        {"&H10", 16},     {"&O17", 15},   {"&HFFFF", -1}, {"1E1", 10},
-        {"1D1", 10},     {" 1 2", 12},      {"\t2 ", 2},      {longValue, 7},  // 7E11 when read whole; the first 49
-                                                                               // characters read 7
-        {"1E10", 32767}, {"-1E10", -32768}, {"32768", 32767},
+        {"3", 3},
+        {" 3", 3},
+        {"7x", 7},
+        {"abc", 0},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {"-1", -1},
+        {"&H10", 16},
+        {"&O17", 15},
+        {"&HFFFF", -1},
+        {"1E1", 10},
+        {"1D1", 10},
+        {" 1 2", 12},
+        {"\t2 ", 2},
+        {longValue, 7},  // 7E11 when read whole; the first 49
+                         // characters read 7
+        {"1E10", 32767},
+        {"-1E10", -32768},
+        {"32768", 32767},
     };
     for (const auto& c : cases) {
         writeSettings("[Category]\nFile=" + c.text + "\n[Settings]\nPlaySound=" + c.text + "\n");
