@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/file_io.h"
@@ -80,6 +82,9 @@ public:
         }
     }
 
+    // Whether no further character can make the text match.
+    bool failed() const { return !m_possible || m_state == State::Failed; }
+
     bool matches() const
     {
         if (!m_possible)
@@ -119,7 +124,9 @@ struct Line {
 
 // Reads a profile from `readAt(offset, buffer, length)` (the bytes read, 0
 // at the end, -1 on a failure) and hands each line to `visit` until it
-// returns false. The state kept per line does not grow with the line.
+// returns false. `readAt.nextData(offset)` gives where the next bytes that
+// are not a hole start (`offset` when it cannot tell). The state kept per
+// line does not grow with the line.
 template <typename ReadAt>
 class ProfileScanner {
 public:
@@ -148,12 +155,33 @@ public:
         startLine(pos);
         bool pendingCr = false;
         for (;;) {
+            // A hole of a sparse file is a run of NULs, which a settled line
+            // ignores: the scan goes straight to the next data.
+            if (!pendingCr && isSettled()) {
+                const std::uint64_t data = m_readAt.nextData(pos);
+                if (data > pos) {
+                    pos = data;
+                    m_lastByte = '\0';
+                }
+            }
             const ssize_t got = m_readAt(pos, buffer.get(), kBlockLength);
             if (got < 0)
                 return false;
             if (got == 0)
                 break;
             for (ssize_t i = 0; i < got; ++i, ++pos) {
+                // Once nothing in the rest of a line can change what it
+                // means, the scan jumps to the byte before its LF (which may
+                // be a CR), so long lines cost a memchr.
+                if (!pendingCr && isSettled()) {
+                    const auto* lf = static_cast<const char*>(
+                        std::memchr(buffer.get() + i, '\n', static_cast<std::size_t>(got - i)));
+                    const ssize_t target = lf ? lf - buffer.get() - 1 : got - 1;
+                    if (target > i) {
+                        pos += static_cast<std::uint64_t>(target - i);
+                        i = target;
+                    }
+                }
                 const char c = buffer[static_cast<std::size_t>(i)];
                 m_lastByte = c;
                 if (pendingCr) {
@@ -224,6 +252,18 @@ private:
         m_equalsSeen = false;
         m_nulSeen = false;
         m_valueSeen = false;
+    }
+
+    // Whether the rest of the line, short of its ending, cannot change what
+    // the scan reports about it: it is not blank, any header name is closed,
+    // and it is either a header, or a key line that is not the wanted key or
+    // whose value has ended at a NUL. A line that is not the wanted key
+    // means the same to the scan whether or not a '=' follows.
+    bool isSettled() const
+    {
+        if (m_line.blank || m_inSectionName)
+            return false;
+        return (m_bracketFirst && m_closed) || m_keyMatcher.failed() || m_nulSeen;
     }
 
     // One character of the line's text at `offset`.
@@ -382,6 +422,7 @@ struct TextReader {
         std::copy_n(text.data() + offset, n, buffer);
         return static_cast<ssize_t>(n);
     }
+    std::uint64_t nextData(std::uint64_t offset) const { return offset; }
 };
 
 // Reads from an open file.
@@ -394,6 +435,17 @@ struct FileReader {
             if (got >= 0 || errno != EINTR)
                 return got;
         }
+    }
+    std::uint64_t nextData(std::uint64_t offset) const
+    {
+        const off_t data = ::lseek(fd, static_cast<off_t>(offset), SEEK_DATA);
+        if (data >= 0)
+            return std::max(offset, static_cast<std::uint64_t>(data));
+        struct stat st {};
+        // No data after `offset`: the rest is a hole up to the end.
+        if (errno == ENXIO && ::fstat(fd, &st) == 0)
+            return std::max(offset, static_cast<std::uint64_t>(st.st_size));
+        return offset;
     }
 };
 

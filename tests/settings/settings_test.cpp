@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 #include "settings/ini.h"
 #include "settings/settings.h"
 #include "tests/support/recording_notices.h"
@@ -46,11 +48,26 @@ TEST_F(SettingsTest, readsEachSettingsTextAsANumber)
         std::string text;
         std::int16_t expected;
     } cases[] = {
-        {"3", 3},        {" 3", 3},         {"7x", 7},        {"abc", 0},     {"2.5", 2},     {"3.5", 4},
-        {"-2.5", -2},    {"-1", -1},        {"&H10", 16},     {"&O17", 15},   {"&HFFFF", -1}, {"1E1", 10},
-        {"1D1", 10},     {" 1 2", 12},      {"\t2 ", 2},      {longValue, 7},  // 7E11 when read whole; the first 49
-                                                                               // characters read 7
-        {"1E10", 32767}, {"-1E10", -32768}, {"32768", 32767},
+        {"3", 3},
+        {" 3", 3},
+        {"7x", 7},
+        {"abc", 0},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {"-1", -1},
+        {"&H10", 16},
+        {"&O17", 15},
+        {"&HFFFF", -1},
+        {"1E1", 10},
+        {"1D1", 10},
+        {" 1 2", 12},
+        {"\t2 ", 2},
+        {longValue, 7},  // 7E11 when read whole; the first 49
+                         // characters read 7
+        {"1E10", 32767},
+        {"-1E10", -32768},
+        {"32768", 32767},
     };
     for (const auto& c : cases) {
         writeSettings("[Category]\nFile=" + c.text + "\n[Settings]\nPlaySound=" + c.text + "\n");
@@ -132,6 +149,36 @@ TEST_F(SettingsTest, failedWriteOnlyBeepsAndKeepsWhatIsThere)
     SaveSettings(ini, 3, 1);
     EXPECT_EQ(notices.calls, (std::vector<std::string>{"beep", "beep"}));
     EXPECT_TRUE(fs::is_directory(dir / "quillow.ini"));
+}
+
+// The writer replaced a read-only file (mode 0444) anyway, breaking a hard
+// link to it; the platform's profile writer fails there, as root too.
+TEST_F(SettingsTest, readOnlyFileIsNotReplacedAndTheSaveBeeps)
+{
+    const std::string text = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n";
+    writeSettings(text);
+    const fs::path file = dir / "quillow.ini";
+    fs::create_hard_link(file, dir / "link.ini");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    SaveSettings(ini, 3, 1);
+    EXPECT_EQ(notices.calls, (std::vector<std::string>{"beep", "beep"}));
+    EXPECT_EQ(settingsText(), text);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_nlink, 2u) << "the hard link was broken";
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 2) << "a temporary file stayed";
+
+    // Made writable again, the same save goes through.
+    notices.clear();
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    SaveSettings(ini, 3, 1);
+    EXPECT_TRUE(notices.calls.empty());
+    EXPECT_EQ(load(), (Loaded{3, 1}));
 }
 
 }  // namespace
