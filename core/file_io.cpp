@@ -1,10 +1,15 @@
 #include "file_io.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <memory>
+#include <new>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,22 +20,85 @@ namespace quillow {
 
 namespace {
 
-std::string errnoText()
-{
-    return std::strerror(errno);
-}
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kCopyBlock = 65536;
 
-bool writeAll(int fd, std::string_view bytes)
+bool writeAllAt(int fd, std::string_view bytes, std::uint64_t offset)
 {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += static_cast<std::uint64_t>(n);
     }
     return true;
+}
+
+// Reads a run of decimal digits from the front of `text` into `value`.
+bool takeNumber(std::string_view& text, unsigned long long& value)
+{
+    std::size_t length = 0;
+    value = 0;
+    while (length < text.size() && length < 19 && text[length] >= '0' && text[length] <= '9')
+        value = value * 10 + static_cast<unsigned>(text[length++] - '0');
+    text.remove_prefix(length);
+    return length > 0;
+}
+
+// The process id in a temporary name made for `targetName` ("." NAME
+// ".tmp-" PID "-" N "-" T, all three numbers decimal), or 0 when `name` is
+// not of that form.
+pid_t temporaryOwner(std::string_view name, std::string_view targetName)
+{
+    if (!name.starts_with('.'))
+        return 0;
+    name.remove_prefix(1);
+    if (!name.starts_with(targetName))
+        return 0;
+    name.remove_prefix(targetName.size());
+    if (!name.starts_with(kTemporaryMark))
+        return 0;
+    name.remove_prefix(kTemporaryMark.size());
+    unsigned long long pid = 0;
+    unsigned long long ignored = 0;
+    if (!takeNumber(name, pid) || !name.starts_with('-'))
+        return 0;
+    name.remove_prefix(1);
+    if (!takeNumber(name, ignored) || !name.starts_with('-'))
+        return 0;
+    name.remove_prefix(1);
+    if (!takeNumber(name, ignored) || !name.empty())
+        return 0;
+    if (pid == 0 || pid > static_cast<unsigned long long>(INT32_MAX))
+        return 0;
+    return static_cast<pid_t>(pid);
+}
+
+bool isRunning(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes the temporary files of killed writes of `targetName` from
+// `folder`. Plain system calls, so nothing here allocates or throws.
+void removeStaleTemporaries(const std::filesystem::path& folder, std::string_view targetName)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = temporaryOwner(entry->d_name, targetName);
+        if (owner == 0 || isRunning(owner))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 // Creates a new file in `folder` under a fresh name made from `target`'s and
@@ -45,8 +113,9 @@ int createTemporary(const std::filesystem::path& folder, const std::filesystem::
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-        const std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                 std::to_string(counter++) + "-" + std::to_string(tick % 1000000);
+        const std::string name = "." + target.filename().string() + std::string(kTemporaryMark) +
+                                 std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                                 std::to_string(tick % 1000000);
         temporary = folder / name;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -63,43 +132,190 @@ std::optional<FileError> readWholeFile(const std::filesystem::path& path, std::s
     RegularFile file(path);
     if (!file.isOpen())
         return FileError{file.errorNumber(), file.error()};
-    if (!file.readRest(content))
-        return FileError{errno, errnoText()};
+    try {
+        if (!file.readRest(content)) {
+            const int number = errno;
+            return FileError{number, std::strerror(number)};
+        }
+    } catch (const std::bad_alloc&) {
+        content.clear();
+        content.shrink_to_fit();
+        return FileError{ENOMEM, std::strerror(ENOMEM)};
+    }
     return std::nullopt;
 }
 
-std::optional<std::string> writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                                               std::optional<unsigned> permissions)
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target, std::optional<unsigned> permissions)
 {
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::filesystem::path temporary;
-    const int fd = createTemporary(folder, target, temporary);
-    if (fd < 0)
-        return "cannot create a temporary file in " + folder.string() + ": " + errnoText();
-
-    const std::string temp = temporary.string();
-    std::string failure;
-    if ((permissions && ::fchmod(fd, static_cast<mode_t>(*permissions & 07777)) != 0) || !writeAll(fd, bytes))
-        failure = "cannot write " + temp + ": " + errnoText();
-    else if (::fsync(fd) != 0)
-        failure = "cannot flush " + temp + " to the disk: " + errnoText();
-    if (::close(fd) != 0 && failure.empty())
-        failure = "cannot write " + temp + ": " + errnoText();
-    if (failure.empty() && ::rename(temporary.c_str(), target.c_str()) != 0)
-        failure = "cannot replace " + target.string() + ": " + errnoText();
-    if (!failure.empty()) {
-        ::unlink(temporary.c_str());
-        return failure;
+    try {
+        m_target = std::move(target);
+        const std::filesystem::path folder = m_target.has_parent_path() ? m_target.parent_path() : ".";
+        removeStaleTemporaries(folder, m_target.filename().native());
+        m_fd = createTemporary(folder, m_target, m_temporary);
+        if (m_fd < 0) {
+            fail("cannot create a temporary file in ", folder.string(), errno);
+            return;
+        }
+        if (permissions && ::fchmod(m_fd, static_cast<mode_t>(*permissions & 07777)) != 0)
+            fail("cannot write ", m_temporary.string(), errno);
+    } catch (const std::bad_alloc&) {
+        fail("cannot create a temporary file for ", {}, ENOMEM);
     }
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    discard();
+}
+
+void AtomicFileWriter::fail(std::string_view what, const std::string& path, int errorNumber)
+{
+    try {
+        m_failure = std::string(what) + path + ": " + std::strerror(errorNumber);
+    } catch (const std::bad_alloc&) {
+        m_failure.clear();
+    }
+    // A failure is never empty, even when its text could not be made.
+    if (m_failure.empty())
+        m_failure.assign(1, '!');
+    discard();
+}
+
+void AtomicFileWriter::discard()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_temporary.c_str());
+}
+
+bool AtomicFileWriter::write(std::string_view bytes)
+{
+    if (!m_failure.empty())
+        return false;
+    if (!writeAllAt(m_fd, bytes, m_length)) {
+        fail("cannot write ", m_temporary.string(), errno);
+        return false;
+    }
+    m_length += bytes.size();
+    return true;
+}
+
+bool AtomicFileWriter::copy(const RegularFile& from, std::uint64_t begin, std::optional<std::uint64_t> end)
+{
+    if (!m_failure.empty())
+        return false;
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kCopyBlock]);
+    if (!buffer) {
+        fail("cannot write ", m_temporary.string(), ENOMEM);
+        return false;
+    }
+    const int in = from.descriptor();
+    const std::uint64_t limit = end.value_or(UINT64_MAX);
+    std::uint64_t pos = begin;
+    while (pos < limit) {
+        // A hole reads as zeros; it is skipped here and stays a hole in the
+        // new file, so a large sparse file costs neither memory nor disk.
+        off_t data = ::lseek(in, static_cast<off_t>(pos), SEEK_DATA);
+        if (data < 0 && errno == ENXIO) {
+            struct stat st {};
+            if (::fstat(in, &st) != 0) {
+                fail("cannot write ", m_temporary.string(), errno);
+                return false;
+            }
+            const auto size = static_cast<std::uint64_t>(st.st_size);
+            if (end && size < *end) {
+                fail("cannot write ", m_temporary.string(), ENODATA);
+                return false;
+            }
+            if (size > pos)
+                m_length += std::min(size, limit) - pos;
+            return true;
+        }
+        if (data < 0)
+            data = static_cast<off_t>(pos);  // no hole support: all data
+        if (static_cast<std::uint64_t>(data) > pos) {
+            const std::uint64_t skip = std::min(static_cast<std::uint64_t>(data), limit) - pos;
+            m_length += skip;
+            pos += skip;
+            continue;
+        }
+        off_t hole = ::lseek(in, static_cast<off_t>(pos), SEEK_HOLE);
+        const std::uint64_t runEnd = hole < 0 ? limit : std::min(static_cast<std::uint64_t>(hole), limit);
+        while (pos < runEnd) {
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyBlock, runEnd - pos));
+            const ssize_t got = ::pread(in, buffer.get(), want, static_cast<off_t>(pos));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                fail("cannot write ", m_temporary.string(), errno);
+                return false;
+            }
+            if (got == 0) {
+                if (end) {
+                    fail("cannot write ", m_temporary.string(), ENODATA);
+                    return false;
+                }
+                return true;
+            }
+            if (!writeAllAt(m_fd, std::string_view(buffer.get(), static_cast<std::size_t>(got)), m_length)) {
+                fail("cannot write ", m_temporary.string(), errno);
+                return false;
+            }
+            m_length += static_cast<std::uint64_t>(got);
+            pos += static_cast<std::uint64_t>(got);
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> AtomicFileWriter::commit()
+{
+    if (m_failure.empty()) {
+        // The length is set last, so that a hole at the end is part of it.
+        if (::ftruncate(m_fd, static_cast<off_t>(m_length)) != 0)
+            fail("cannot write ", m_temporary.string(), errno);
+        else if (::fsync(m_fd) != 0)
+            fail("cannot flush ", m_temporary.string() + " to the disk", errno);
+    }
+    if (m_failure.empty()) {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0) {
+            const int error = errno;
+            ::unlink(m_temporary.c_str());
+            fail("cannot write ", m_temporary.string(), error);
+        } else if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(m_temporary.c_str());
+            fail("cannot replace ", m_target.string(), error);
+        }
+    }
+    if (!m_failure.empty())
+        return m_failure;
 
     // Make the rename itself durable; a folder that cannot be synced does
     // not undo the finished write.
+    const std::filesystem::path folder = m_target.has_parent_path() ? m_target.parent_path() : ".";
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                               std::optional<unsigned> permissions)
+{
+    try {
+        AtomicFileWriter writer(target, permissions);
+        writer.write(bytes);
+        return writer.commit();
+    } catch (const std::bad_alloc&) {
+        return std::string("cannot replace the file: not enough memory");
+    }
 }
 
 }  // namespace quillow

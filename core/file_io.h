@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quillow {
+
+class RegularFile;
 
 // Why a file could not be read or written: the system's error number (0 when
 // there is none to give) and a text for people.
@@ -16,19 +19,64 @@ struct FileError {
 
 // Sets `content` to the whole content of the regular file `path` (symbolic
 // links followed; see RegularFile). Returns why it could not: the texts of
-// RegularFile::error(), or the system's message of a failed read. `content`
-// is cleared first and holds nothing useful after a failure.
+// RegularFile::error(), the system's message of a failed read, or ENOMEM
+// ("Cannot allocate memory") when the content does not fit in memory; never
+// throws for that. `content` is cleared first and holds nothing useful after
+// a failure.
 std::optional<FileError> readWholeFile(const std::filesystem::path& path, std::string& content);
 
-// Replaces `target` with a file holding `bytes`: they are written to a new
-// temporary file in the target's folder, flushed to the disk and renamed
-// over the target, so the target is always either its old self or the
-// complete new file. The new file gets `permissions` when given, else the
-// usual permissions of a new file (0666 less the umask). The process's umask
-// is never changed. On failure the temporary file is removed, the target is
-// left as it was, and the returned text says what failed ("cannot create a
-// temporary file in FOLDER: ...", "cannot write TEMP: ...", "cannot flush
-// TEMP to the disk: ...", "cannot replace TARGET: ...").
+// A replacement of `target` built piece by piece in a temporary file in the
+// target's folder, then flushed to the disk and renamed over the target, so
+// the target is always either its old self or the complete new file.
+//
+// Temporary files are named ".NAME.tmp-PID-N-T" after the target's NAME.
+// Before making its own, the writer removes those of earlier writers of the
+// same target that no longer run (a write killed before its rename), and
+// nothing else: only regular files of exactly that form whose process is gone.
+//
+// The new file gets `permissions` when given, else the usual permissions of a
+// new file (0666 less the umask); the process's umask is never changed. Once
+// a step fails, later ones do nothing, the temporary file is removed, the
+// target is left as it was, and failure() says what failed ("cannot create a
+// temporary file in FOLDER: ...", "cannot write TEMP: ...", "cannot flush TEMP
+// to the disk: ...", "cannot replace TARGET: ..."). Never throws for a lack
+// of memory: that is a failed step too.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path target, std::optional<unsigned> permissions = std::nullopt);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Appends `bytes`. False once anything has failed.
+    bool write(std::string_view bytes);
+
+    // Appends the bytes of `from` between offsets `begin` and `end` (to the
+    // end of the file when `end` is not given), read in blocks of bounded
+    // size. Holes of a sparse file stay holes. False when the file ends
+    // before `end`, or on any failure.
+    bool copy(const RegularFile& from, std::uint64_t begin, std::optional<std::uint64_t> end = std::nullopt);
+
+    // Flushes the temporary file and renames it over the target. Returns
+    // nothing on success, else what failed.
+    std::optional<std::string> commit();
+
+    // What failed so far; empty while all is well.
+    const std::string& failure() const { return m_failure; }
+
+private:
+    void fail(std::string_view what, const std::string& path, int errorNumber);
+    void discard();
+
+    std::filesystem::path m_target;
+    std::filesystem::path m_temporary;
+    int m_fd = -1;
+    std::uint64_t m_length = 0;  // bytes of the new file so far, holes included
+    std::string m_failure;
+};
+
+// Replaces `target` with a file holding `bytes` through an AtomicFileWriter
+// and returns its failure, if any.
 std::optional<std::string> writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                                std::optional<unsigned> permissions = std::nullopt);
 

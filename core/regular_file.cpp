@@ -13,25 +13,22 @@ RegularFile::RegularFile(const std::filesystem::path& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        fail(errno, std::strerror(errno));
+        fail(errno);
         return;
     }
     if (!S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode))
-            fail(EISDIR, "is a folder");
-        else
-            fail(ENODEV, "is not a regular file");
+        fail(S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
         return;
     }
     // O_NONBLOCK: never wait on a FIFO that replaced the file after the stat.
     m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (m_fd < 0) {
-        fail(errno, std::strerror(errno));
+        fail(errno);
         return;
     }
     if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
         close();
-        fail(ENODEV, "is not a regular file");
+        fail(ENODEV);
         return;
     }
     m_size = static_cast<std::uint64_t>(st.st_size);
@@ -43,10 +40,21 @@ RegularFile::~RegularFile()
     close();
 }
 
-void RegularFile::fail(int errorNumber, std::string text)
+void RegularFile::fail(int errorNumber)
 {
     m_errorNumber = errorNumber;
-    m_error = std::move(text);
+}
+
+std::string RegularFile::error() const
+{
+    // open() never gives EISDIR or ENODEV for a regular file, so these two
+    // numbers only come from the checks above.
+    switch (m_errorNumber) {
+    case 0: return {};
+    case EISDIR: return "is a folder";
+    case ENODEV: return "is not a regular file";
+    default: return std::strerror(m_errorNumber);
+    }
 }
 
 ssize_t RegularFile::readFully(char* buffer, std::size_t length)

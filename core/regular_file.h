@@ -24,11 +24,14 @@ public:
 
     // Why the file is not open: "is a folder", "is not a regular file" or
     // the system's message; empty when it is open.
-    const std::string& error() const { return m_error; }
+    std::string error() const;
 
     // The system's error number of that failure (ENOENT for a missing file,
     // EISDIR for a folder, ENODEV for another kind of file); 0 when open.
     int errorNumber() const { return m_errorNumber; }
+
+    // The open descriptor, -1 when not open; it stays owned by this object.
+    int descriptor() const { return m_fd; }
 
     // The permission bits (07777) of the file when it was opened.
     unsigned permissions() const { return m_permissions; }
@@ -51,13 +54,13 @@ public:
     void close();
 
 private:
-    void fail(int errorNumber, std::string text);
+    void fail(int errorNumber);
 
     int m_fd = -1;
     std::uint64_t m_size = 0;
     unsigned m_permissions = 0;
+    // Nothing is allocated on failure, so that a failed open never throws.
     int m_errorNumber = 0;
-    std::string m_error;
 };
 
 }  // namespace quillow

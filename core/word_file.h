@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -71,8 +72,13 @@ RecordWalk walkRecords(RegularFile& file, Visit&& visit)
 {
     RecordWalk walk;
     const std::size_t blockLength = recordBlockLength(file);
-    // Left uninitialised: every byte looked at was read first.
-    const std::unique_ptr<char[]> block(new char[blockLength]);
+    // Left uninitialised: every byte looked at was read first. A block that
+    // cannot be had counts as a failed read, never as an exception.
+    const std::unique_ptr<char[]> block(new (std::nothrow) char[blockLength]);
+    if (!block) {
+        walk.readError = ENOMEM;
+        return walk;
+    }
     for (;;) {
         const ssize_t got = file.readFully(block.get(), blockLength);
         if (got < 0) {

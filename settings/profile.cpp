@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
-#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/file_io.h"
 #include "core/regular_file.h"
@@ -13,6 +19,11 @@ namespace quillow {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The reader looks at a file in blocks of this size and keeps nothing else
+// that grows with the file, so a settings file of any size, with lines of
+// any length, costs the same memory.
+constexpr std::size_t kBlockLength = 65536;
 
 bool isBlank(char c)
 {
@@ -33,99 +44,410 @@ char asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-}
+// Tells, one character at a time, whether a text equals `wanted` once its
+// surrounding blanks are dropped, with ASCII letters in either case. A
+// wanted name with blanks of its own around it can never match, as no
+// trimmed text has them.
+class NameMatcher {
+public:
+    explicit NameMatcher(std::string_view wanted) : m_wanted(wanted), m_possible(trimBlanks(wanted) == wanted) {}
 
-// One line of a profile text, as offsets into it.
-struct Line {
-    std::size_t start = 0;    // first byte (after the byte-order mark on the first line)
-    std::size_t bodyEnd = 0;  // end of the text, before any CR LF
-    std::size_t end = 0;      // past the LF, or the end of the text
+    void reset()
+    {
+        m_state = State::Leading;
+        m_matched = 0;
+    }
+
+    void feed(char c)
+    {
+        switch (m_state) {
+        case State::Leading:
+            if (isBlank(c))
+                return;
+            m_state = State::Matching;
+            [[fallthrough]];
+        case State::Matching:
+            if (m_matched < m_wanted.size() && asciiLower(c) == asciiLower(m_wanted[m_matched]))
+                ++m_matched;
+            else if (m_matched == m_wanted.size() && isBlank(c))
+                m_state = State::Trailing;
+            else
+                m_state = State::Failed;
+            return;
+        case State::Trailing:
+            if (!isBlank(c))
+                m_state = State::Failed;
+            return;
+        case State::Failed: return;
+        }
+    }
+
+    // Whether no further character can make the text match.
+    bool failed() const { return !m_possible || m_state == State::Failed; }
+
+    bool matches() const
+    {
+        if (!m_possible)
+            return false;
+        switch (m_state) {
+        case State::Leading: return m_wanted.empty();
+        case State::Matching: return m_matched == m_wanted.size();
+        case State::Trailing: return true;
+        case State::Failed: return false;
+        }
+        return false;
+    }
+
+private:
+    enum class State { Leading, Matching, Trailing, Failed };
+    std::string_view m_wanted;
+    bool m_possible;
+    State m_state = State::Leading;
+    std::size_t m_matched = 0;
 };
 
 enum class LineKind { Other, Section, Key };
 
-struct ParsedLine {
+// One line of a profile, as byte offsets into it, and what it means for
+// the wanted section and key.
+struct Line {
+    std::uint64_t start = 0;    // first byte (after the byte-order mark on the first line)
+    std::uint64_t bodyEnd = 0;  // end of the text, before any CR LF
+    std::uint64_t end = 0;      // past the LF, or the end of the profile
     LineKind kind = LineKind::Other;
-    std::string_view name;
-    std::size_t equalsAt = 0;  // offset of the '=' of a key line
+    bool matches = false;          // a header of the wanted section, or a line of the wanted key
+    bool blank = true;             // nothing but blanks
+    std::uint64_t equalsAt = 0;    // key lines: the first '='
+    std::uint64_t valueBegin = 0;  // key lines: the value without its blanks, up to its first NUL
+    std::uint64_t valueEnd = 0;
 };
 
-std::vector<Line> splitLines(std::string_view content)
-{
-    std::vector<Line> lines;
-    std::size_t pos = content.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    while (pos < content.size()) {
-        const std::size_t lf = content.find('\n', pos);
-        Line line;
-        line.start = pos;
-        line.end = lf == std::string_view::npos ? content.size() : lf + 1;
-        line.bodyEnd = lf == std::string_view::npos ? content.size() : lf;
-        if (lf != std::string_view::npos && line.bodyEnd > line.start && content[line.bodyEnd - 1] == '\r')
-            --line.bodyEnd;
-        lines.push_back(line);
-        pos = line.end;
+// Reads a profile from `readAt(offset, buffer, length)` (the bytes read, 0
+// at the end, -1 on a failure) and hands each line to `visit` until it
+// returns false. `readAt.nextData(offset)` gives where the next bytes that
+// are not a hole start (`offset` when it cannot tell). The state kept per
+// line does not grow with the line.
+template <typename ReadAt>
+class ProfileScanner {
+public:
+    ProfileScanner(ReadAt readAt, std::string_view section, std::string_view key)
+        : m_readAt(readAt), m_sectionMatcher(section), m_keyMatcher(key)
+    {
     }
-    return lines;
-}
 
-ParsedLine parseLine(std::string_view content, const Line& line)
-{
-    const std::string_view body = content.substr(line.start, line.bodyEnd - line.start);
-    const std::string_view text = trimBlanks(body);
-    ParsedLine parsed;
-    if (text.starts_with('[')) {
-        const std::size_t close = text.find(']');
-        if (close != std::string_view::npos) {
-            parsed.kind = LineKind::Section;
-            parsed.name = trimBlanks(text.substr(1, close - 1));
-            return parsed;
+    // Returns false when a read failed or no buffer could be had.
+    template <typename Visit>
+    bool scan(Visit&& visit)
+    {
+        const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBlockLength]);
+        if (!buffer)
+            return false;
+        std::uint64_t pos = 0;
+        char mark[kByteOrderMark.size()];
+        const ssize_t markLength = readFully(0, mark, sizeof mark);
+        if (markLength < 0)
+            return false;
+        if (std::string_view(mark, static_cast<std::size_t>(markLength)) == kByteOrderMark) {
+            pos = kByteOrderMark.size();
+            m_length = pos;
+            m_lastByte = kByteOrderMark.back();
         }
-    }
-    const std::size_t equals = body.find('=');
-    if (equals != std::string_view::npos) {
-        parsed.kind = LineKind::Key;
-        parsed.name = trimBlanks(body.substr(0, equals));
-        parsed.equalsAt = line.start + equals;
-    }
-    return parsed;
-}
-
-// Where a key lives in a profile text: the lines of the first matching
-// section and the first matching key line in it.
-struct Location {
-    std::optional<std::size_t> sectionLine;
-    std::optional<std::size_t> keyLine;
-    std::size_t lastFilledLine = 0;  // last non-blank line of the section
-};
-
-Location locate(std::string_view content, const std::vector<Line>& lines, std::string_view section,
-                std::string_view key)
-{
-    Location where;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const ParsedLine parsed = parseLine(content, lines[i]);
-        if (!where.sectionLine) {
-            if (parsed.kind == LineKind::Section && sameName(parsed.name, section)) {
-                where.sectionLine = i;
-                where.lastFilledLine = i;
+        startLine(pos);
+        bool pendingCr = false;
+        for (;;) {
+            // A hole of a sparse file is a run of NULs, which a settled line
+            // ignores: the scan goes straight to the next data.
+            if (!pendingCr && isSettled()) {
+                const std::uint64_t data = m_readAt.nextData(pos);
+                if (data > pos) {
+                    pos = data;
+                    m_lastByte = '\0';
+                }
             }
-            continue;
+            const ssize_t got = m_readAt(pos, buffer.get(), kBlockLength);
+            if (got < 0)
+                return false;
+            if (got == 0)
+                break;
+            for (ssize_t i = 0; i < got; ++i, ++pos) {
+                // Once nothing in the rest of a line can change what it
+                // means, the scan jumps to the byte before its LF (which may
+                // be a CR), so long lines cost a memchr.
+                if (!pendingCr && isSettled()) {
+                    const auto* lf = static_cast<const char*>(
+                        std::memchr(buffer.get() + i, '\n', static_cast<std::size_t>(got - i)));
+                    const ssize_t target = lf ? lf - buffer.get() - 1 : got - 1;
+                    if (target > i) {
+                        pos += static_cast<std::uint64_t>(target - i);
+                        i = target;
+                    }
+                }
+                const char c = buffer[static_cast<std::size_t>(i)];
+                m_lastByte = c;
+                if (pendingCr) {
+                    pendingCr = false;
+                    if (c == '\n') {
+                        if (!m_newline)
+                            m_newline = "\r\n";
+                        if (!endLine(pos - 1, pos + 1, visit))
+                            return true;
+                        continue;
+                    }
+                    feed('\r', pos - 1);
+                }
+                if (c == '\r') {
+                    pendingCr = true;
+                } else if (c == '\n') {
+                    if (!m_newline)
+                        m_newline = "\n";
+                    if (!endLine(pos, pos + 1, visit))
+                        return true;
+                } else {
+                    feed(c, pos);
+                }
+            }
+            m_length = pos;
         }
-        if (parsed.kind == LineKind::Section)
-            break;
-        if (!trimBlanks(content.substr(lines[i].start, lines[i].bodyEnd - lines[i].start)).empty())
-            where.lastFilledLine = i;
-        if (parsed.kind == LineKind::Key && sameName(parsed.name, key)) {
-            where.keyLine = i;
-            break;
+        m_length = pos;
+        // A CR at the very end is no line ending.
+        if (pendingCr)
+            feed('\r', pos - 1);
+        if (pos > m_line.start)
+            endLine(pos, pos, visit);
+        return true;
+    }
+
+    // How lines end in this profile: like its first line, LF when it has
+    // none yet.
+    std::string_view newline() const { return m_newline ? m_newline : "\n"; }
+    // Bytes looked at, up to the end of the profile when the scan got there.
+    std::uint64_t length() const { return m_length; }
+    // The last of them.
+    char lastByte() const { return m_lastByte; }
+
+private:
+    ssize_t readFully(std::uint64_t offset, char* buffer, std::size_t length)
+    {
+        std::size_t done = 0;
+        while (done < length) {
+            const ssize_t got = m_readAt(offset + done, buffer + done, length - done);
+            if (got < 0)
+                return -1;
+            if (got == 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        return static_cast<ssize_t>(done);
+    }
+
+    void startLine(std::uint64_t start)
+    {
+        m_line = Line{};
+        m_line.start = start;
+        m_sectionMatcher.reset();
+        m_keyMatcher.reset();
+        m_bracketFirst = false;
+        m_inSectionName = false;
+        m_closed = false;
+        m_equalsSeen = false;
+        m_nulSeen = false;
+        m_valueSeen = false;
+    }
+
+    // Whether the rest of the line, short of its ending, cannot change what
+    // the scan reports about it: it is not blank, any header name is closed,
+    // and it is either a header, or a key line that is not the wanted key or
+    // whose value has ended at a NUL. A line that is not the wanted key
+    // means the same to the scan whether or not a '=' follows.
+    bool isSettled() const
+    {
+        if (m_line.blank || m_inSectionName)
+            return false;
+        return (m_bracketFirst && m_closed) || m_keyMatcher.failed() || m_nulSeen;
+    }
+
+    // One character of the line's text at `offset`.
+    void feed(char c, std::uint64_t offset)
+    {
+        const bool blank = isBlank(c);
+        bool opening = false;
+        if (m_line.blank && !blank) {
+            m_line.blank = false;
+            m_bracketFirst = c == '[';
+            m_inSectionName = m_bracketFirst;
+            opening = true;
+        }
+        // A header: the first non-blank character is '[', and the name runs
+        // to the first ']' after it.
+        if (m_inSectionName && !opening) {
+            if (c == ']') {
+                m_closed = true;
+                m_inSectionName = false;
+            } else {
+                m_sectionMatcher.feed(c);
+            }
+        }
+        // A key line: the name runs to the first '=', the value from there.
+        if (!m_equalsSeen) {
+            if (c == '=') {
+                m_equalsSeen = true;
+                m_line.equalsAt = offset;
+            } else {
+                m_keyMatcher.feed(c);
+            }
+        } else if (!m_nulSeen) {
+            if (c == '\0') {
+                m_nulSeen = true;
+            } else if (!blank) {
+                if (!m_valueSeen)
+                    m_line.valueBegin = offset;
+                m_valueSeen = true;
+                m_line.valueEnd = offset + 1;
+            }
         }
     }
-    return where;
+
+    template <typename Visit>
+    bool endLine(std::uint64_t bodyEnd, std::uint64_t end, Visit& visit)
+    {
+        m_line.bodyEnd = bodyEnd;
+        m_line.end = end;
+        if (m_bracketFirst && m_closed) {
+            m_line.kind = LineKind::Section;
+            m_line.matches = m_sectionMatcher.matches();
+        } else if (m_equalsSeen) {
+            m_line.kind = LineKind::Key;
+            m_line.matches = m_keyMatcher.matches();
+            if (!m_valueSeen)
+                m_line.valueBegin = m_line.valueEnd = m_line.equalsAt + 1;
+        }
+        const bool more = visit(static_cast<const Line&>(m_line));
+        startLine(end);
+        return more;
+    }
+
+    ReadAt m_readAt;
+    NameMatcher m_sectionMatcher;
+    NameMatcher m_keyMatcher;
+    Line m_line;
+    bool m_bracketFirst = false;
+    bool m_inSectionName = false;
+    bool m_closed = false;
+    bool m_equalsSeen = false;
+    bool m_nulSeen = false;
+    bool m_valueSeen = false;
+    const char* m_newline = nullptr;
+    std::uint64_t m_length = 0;
+    char m_lastByte = '\0';
+};
+
+// Where a key lives in a profile: the first matching section and the first
+// matching key line in it.
+struct Location {
+    std::optional<Line> section;
+    std::optional<Line> key;
+    Line lastFilled;  // last non-blank line of the section
+};
+
+// How to change a profile: keep bytes [0, cut), put `insert`, keep bytes
+// from `resume` to the end.
+struct Edit {
+    std::uint64_t cut = 0;
+    std::string insert;
+    std::uint64_t resume = 0;
+};
+
+template <typename ReadAt>
+bool locate(ProfileScanner<ReadAt>& scanner, Location& where)
+{
+    return scanner.scan([&](const Line& line) {
+        if (!where.section) {
+            if (line.kind == LineKind::Section && line.matches) {
+                where.section = line;
+                where.lastFilled = line;
+            }
+            return true;
+        }
+        if (line.kind == LineKind::Section)
+            return false;
+        if (!line.blank)
+            where.lastFilled = line;
+        if (line.kind == LineKind::Key && line.matches) {
+            where.key = line;
+            return false;
+        }
+        return true;
+    });
 }
+
+// The change that sets `key` in `section` to `value` (see setProfileValue);
+// nothing when the profile cannot be read.
+template <typename ReadAt>
+std::optional<Edit> planEdit(ReadAt readAt, std::string_view section, std::string_view key, std::string_view value)
+{
+    ProfileScanner<ReadAt> scanner(readAt, section, key);
+    Location where;
+    if (!locate(scanner, where))
+        return std::nullopt;
+    const std::string_view newline = scanner.newline();
+    Edit edit;
+    if (where.key) {
+        edit.cut = where.key->equalsAt + 1;
+        edit.insert.assign(value);
+        edit.resume = where.key->bodyEnd;
+    } else if (where.section) {
+        const Line& last = where.lastFilled;
+        edit.cut = edit.resume = last.end;
+        if (last.end == last.bodyEnd)
+            edit.insert.append(newline);
+        edit.insert.append(key).append("=").append(value).append(newline);
+    } else {
+        edit.cut = edit.resume = scanner.length();
+        if (scanner.length() > 0 && scanner.lastByte() != '\n')
+            edit.insert.append(newline);
+        edit.insert.append("[").append(section).append("]").append(newline);
+        edit.insert.append(key).append("=").append(value).append(newline);
+    }
+    return edit;
+}
+
+// Reads from a text in memory.
+struct TextReader {
+    std::string_view text;
+    ssize_t operator()(std::uint64_t offset, char* buffer, std::size_t length) const
+    {
+        if (offset >= text.size())
+            return 0;
+        const std::size_t n = std::min<std::size_t>(length, text.size() - static_cast<std::size_t>(offset));
+        std::copy_n(text.data() + offset, n, buffer);
+        return static_cast<ssize_t>(n);
+    }
+    std::uint64_t nextData(std::uint64_t offset) const { return offset; }
+};
+
+// Reads from an open file.
+struct FileReader {
+    int fd;
+    ssize_t operator()(std::uint64_t offset, char* buffer, std::size_t length) const
+    {
+        for (;;) {
+            const ssize_t got = ::pread(fd, buffer, length, static_cast<off_t>(offset));
+            if (got >= 0 || errno != EINTR)
+                return got;
+        }
+    }
+    std::uint64_t nextData(std::uint64_t offset) const
+    {
+        const off_t data = ::lseek(fd, static_cast<off_t>(offset), SEEK_DATA);
+        if (data >= 0)
+            return std::max(offset, static_cast<std::uint64_t>(data));
+        struct stat st {};
+        // No data after `offset`: the rest is a hole up to the end.
+        if (errno == ENXIO && ::fstat(fd, &st) == 0)
+            return std::max(offset, static_cast<std::uint64_t>(st.st_size));
+        return offset;
+    }
+};
 
 bool isValidName(std::string_view name)
 {
@@ -133,54 +455,36 @@ bool isValidName(std::string_view name)
            name.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
 }
 
+// Whether this process may change the settings file `file`, opened as `in`:
+// it has a write permission bit (root too is held to that, as a read-only
+// file is read-only for every user) and the system lets this user write it.
+bool isWritable(const RegularFile& in, const std::filesystem::path& file)
+{
+    return (in.permissions() & 0222) != 0 && ::access(file.c_str(), W_OK) == 0;
+}
+
 }  // namespace
 
 std::optional<std::string_view> findProfileValue(std::string_view content, std::string_view section,
                                                  std::string_view key)
 {
-    const std::vector<Line> lines = splitLines(content);
-    const Location where = locate(content, lines, section, key);
-    if (!where.keyLine)
+    ProfileScanner scanner(TextReader{content}, section, key);
+    Location where;
+    if (!locate(scanner, where) || !where.key)
         return std::nullopt;
-    const Line& line = lines[*where.keyLine];
-    const std::size_t valueStart = parseLine(content, line).equalsAt + 1;
-    std::string_view value = content.substr(valueStart, line.bodyEnd - valueStart);
-    value = value.substr(0, value.find('\0'));
-    return trimBlanks(value);
+    return content.substr(where.key->valueBegin, where.key->valueEnd - where.key->valueBegin);
 }
 
 std::string setProfileValue(std::string_view content, std::string_view section, std::string_view key,
                             std::string_view value)
 {
-    const std::vector<Line> lines = splitLines(content);
-    const Location where = locate(content, lines, section, key);
-    const std::size_t firstLf = content.find('\n');
-    const std::string_view newline = firstLf != std::string_view::npos && firstLf > 0 && content[firstLf - 1] == '\r'
-                                         ? std::string_view("\r\n")
-                                         : std::string_view("\n");
-    const std::string keyLine = std::string(key) + "=" + std::string(value) + std::string(newline);
-
+    const std::optional<Edit> edit = planEdit(TextReader{content}, section, key, value);
+    if (!edit)
+        throw std::bad_alloc();
     std::string result;
-    if (where.keyLine) {
-        const Line& line = lines[*where.keyLine];
-        const std::size_t valueStart = parseLine(content, line).equalsAt + 1;
-        result.append(content.substr(0, valueStart));
-        result.append(value);
-        result.append(content.substr(line.bodyEnd));
-    } else if (where.sectionLine) {
-        const Line& last = lines[where.lastFilledLine];
-        result.append(content.substr(0, last.end));
-        if (last.end == last.bodyEnd)
-            result.append(newline);
-        result.append(keyLine);
-        result.append(content.substr(last.end));
-    } else {
-        result.append(content);
-        if (!content.empty() && !content.ends_with('\n'))
-            result.append(newline);
-        result.append("[").append(section).append("]").append(newline);
-        result.append(keyLine);
-    }
+    result.append(content.substr(0, edit->cut));
+    result.append(edit->insert);
+    result.append(content.substr(edit->resume));
     return result;
 }
 
@@ -190,14 +494,28 @@ std::size_t GetPrivateProfileString(std::string_view section, std::string_view k
     std::string_view text = defaultText;
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
+    const std::size_t limit = size == 0 ? 0 : size - 1;
 
-    std::string content;
-    if (!readWholeFile(file, content)) {
-        if (const auto value = findProfileValue(content, section, key))
-            text = *value;
+    // Any failure here, a lack of memory included, is a file that cannot be
+    // read: the default is returned.
+    try {
+        RegularFile in(file);
+        if (in.isOpen()) {
+            ProfileScanner scanner(FileReader{in.descriptor()}, section, key);
+            Location where;
+            if (locate(scanner, where) && where.key) {
+                const std::uint64_t length =
+                    std::min<std::uint64_t>(where.key->valueEnd - where.key->valueBegin, limit);
+                std::string value(static_cast<std::size_t>(length), '\0');
+                if (in.readAt(where.key->valueBegin, value.data(), value.size())) {
+                    returned.swap(value);
+                    return returned.size();
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
     }
-
-    returned.assign(text.substr(0, size == 0 ? 0 : size - 1));
+    returned.assign(text.substr(0, limit));
     return returned.size();
 }
 
@@ -211,35 +529,51 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     if (value.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos)
         return false;
 
-    std::error_code error;
-    std::filesystem::path target = file;
-    if (std::filesystem::is_symlink(target, error)) {
-        target = std::filesystem::canonical(target, error);
-        if (error)
-            return false;
-    }
-    const std::filesystem::path folder = target.parent_path();
-    if (!folder.empty()) {
-        std::filesystem::create_directories(folder, error);
-        if (error)
-            return false;
-    }
+    try {
+        std::error_code error;
+        std::filesystem::path target = file;
+        if (std::filesystem::is_symlink(target, error)) {
+            target = std::filesystem::canonical(target, error);
+            if (error)
+                return false;
+        }
+        const std::filesystem::path folder = target.parent_path();
+        if (!folder.empty()) {
+            std::filesystem::create_directories(folder, error);
+            if (error)
+                return false;
+        }
 
-    // A missing file is made; any other failure to read it keeps it as it is.
-    std::string content;
-    std::optional<unsigned> permissions;
-    RegularFile in(target);
-    if (in.isOpen()) {
-        if (!in.readRest(content))
+        // A missing file is made; any other failure to read it keeps it as it
+        // is, and so does a read-only file.
+        RegularFile in(target);
+        std::optional<Edit> edit;
+        std::optional<unsigned> permissions;
+        if (in.isOpen()) {
+            if (!isWritable(in, target))
+                return false;
+            permissions = in.permissions();
+            edit = planEdit(FileReader{in.descriptor()}, section, key, value);
+            if (!edit)
+                return false;
+        } else if (in.errorNumber() == ENOENT) {
+            edit = planEdit(TextReader{}, section, key, value);
+        } else {
             return false;
-        permissions = in.permissions();
-        in.close();
-    } else if (in.errorNumber() != ENOENT) {
+        }
+
+        AtomicFileWriter out(target, permissions);
+        if (in.isOpen()) {
+            out.copy(in, 0, edit->cut);
+            out.write(edit->insert);
+            out.copy(in, edit->resume);
+        } else {
+            out.write(edit->insert);
+        }
+        return !out.commit();
+    } catch (const std::bad_alloc&) {
         return false;
     }
-
-    const std::string updated = setProfileValue(content, section, key, value);
-    return !writeFileAtomically(target, updated, permissions);
 }
 
 }  // namespace quillow

@@ -38,6 +38,11 @@ std::optional<std::string_view> findProfileValue(std::string_view content, std::
 std::string setProfileValue(std::string_view content, std::string_view section, std::string_view key,
                             std::string_view value);
 
+// Both file functions stream the file in blocks: the memory they use does
+// not grow with the file or with the length of its lines, and they stop
+// reading once they have found what they look for. Neither throws for a
+// lack of memory; that counts as a file that cannot be read or written.
+
 // Copies into `returned` the value of `key` in `section` of `file`, or
 // `defaultText` without its trailing blanks when the file, the section or
 // the key is missing, or the file cannot be read or is no regular file
@@ -52,10 +57,15 @@ std::size_t GetPrivateProfileString(std::string_view section, std::string_view k
 // symbolic link is followed to its target. The new text goes to a temporary
 // file in the same folder, which is flushed to disk and then renamed over
 // the old one, keeping the old file's permissions; so a failure at any step
-// leaves the old file as it was. Returns false on any failure: the folder
-// cannot be made, the file exists but cannot be read or is no regular file,
-// a write fails, or a name or the value holds a line break or NUL (or the
-// section a ']', the key a '=' or is empty), which would break the format.
+// leaves the old file as it was. Every byte outside the value changed is
+// copied as it is (holes of a sparse file stay holes). Temporary files that
+// a killed earlier write left beside the file are removed (see
+// AtomicFileWriter). Returns false on any failure: the folder cannot be
+// made, the file exists but cannot be read, is no regular file or is
+// read-only (no write permission bit, or not writable by this user; the
+// file is then left as it is), a write fails, or a name or the value holds
+// a line break or NUL (or the section a ']', the key a '=' or is empty),
+// which would break the format.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::filesystem::path& file);
 

@@ -1,7 +1,9 @@
 // quillow-words: builds, lists and checks the game's word files.
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +30,8 @@ constexpr std::string_view kToolHelp =
     "  check FILE.dat          check a word file the way the game reads it\n"
     "\n"
     "'quillow-words COMMAND --help' describes a command.\n"
-    "Exit status: 0 done, 1 a bad or unreadable file, 2 a usage error.\n";
+    "Exit status: 0 done, 1 a bad or unreadable file (or one too large for\n"
+    "memory), 2 a usage error.\n";
 
 struct Command {
     std::string_view name;
@@ -48,8 +51,11 @@ int build(const std::vector<std::string>& args)
     const std::string& listPath = args[0];
     const std::string& outPath = args[1];
     std::string text;
-    if (auto error = readWholeFile(listPath, text))
+    if (auto error = readWholeFile(listPath, text)) {
+        if (error->number == ENOMEM)
+            return fail(listPath + ": the list is too large to hold in memory");
         return fail(listPath + ": " + error->text);
+    }
     const WordList list = parseWordList(text);
     if (list.fault) {
         const std::string where = list.fault->line ? listPath + ":" + std::to_string(list.fault->line) : listPath;
@@ -162,5 +168,12 @@ int run(const std::vector<std::string>& argv)
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
-    return run(std::vector<std::string>(argv + 1, argv + argc));
+    // Memory running out anywhere is a file the tool cannot handle, not a
+    // crash: the output file is only ever replaced whole, so it is intact.
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        std::fputs("quillow-words: not enough memory\n", stderr);
+        return kExitFault;
+    }
 }

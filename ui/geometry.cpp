@@ -1,8 +1,34 @@
 #include "ui/geometry.h"
 
+#include <cerrno>
+#include <system_error>
+
+#include <QByteArray>
+#include <QFile>
 #include <QSettings>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "settings/config_folder.h"
+
 namespace quillow {
+
+namespace {
+
+// Whether the store may be written at `file`: a regular file (links
+// followed) or nothing at all. Anything else, a FIFO above all, would make
+// the store's read before its write wait for ever.
+bool isRegularOrAbsent(const std::filesystem::path& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0)
+        return S_ISREG(st.st_mode);
+    return errno == ENOENT;
+}
+
+}  // namespace
 
 QString geometryText(double twips)
 {
@@ -26,10 +52,41 @@ void writeWindowGeometry(QSettings& store, bool minimised, double left, double t
     store.sync();
 }
 
+std::filesystem::path geometryFile()
+{
+    const std::filesystem::path folder = configFolder();
+    if (folder.empty())
+        return {};
+    return folder / "Quillow" / "Quillow.conf";
+}
+
 void writeWindowGeometry(bool minimised, double left, double top, double width, double height)
 {
-    QSettings store(QStringLiteral("Quillow"), QStringLiteral("Quillow"));
-    writeWindowGeometry(store, minimised, left, top, width, height);
+    const std::filesystem::path file = geometryFile();
+    if (minimised || file.empty() || !isRegularOrAbsent(file))
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error)
+        return;
+
+    // The store takes its file name as text. A folder name that is not
+    // valid UTF-8 would not survive that, so the store is then given the
+    // folder through a descriptor of it, a name made of plain ASCII.
+    QString name = QFile::decodeName(file.c_str());
+    int folderFd = -1;
+    if (QFile::encodeName(name) != QByteArray(file.c_str())) {
+        folderFd = ::open(file.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0)
+            return;
+        name = QStringLiteral("/proc/self/fd/%1/").arg(folderFd) + QFile::decodeName(file.filename().c_str());
+    }
+    {
+        QSettings store(name, QSettings::IniFormat);
+        writeWindowGeometry(store, minimised, left, top, width, height);
+    }
+    if (folderFd >= 0)
+        ::close(folderFd);
 }
 
 }  // namespace quillow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include <QString>
 
 class QSettings;
@@ -18,8 +20,16 @@ QString geometryText(double twips);
 // in twips; nothing in the program reads them back.
 void writeWindowGeometry(QSettings& store, bool minimised, double left, double top, double width, double height);
 
-// The same on the per-user settings store of organisation and application
-// "Quillow".
+// The per-user settings store of organisation and application "Quillow":
+// Quillow/Quillow.conf in the configuration folder (see configFolder(), so
+// a relative XDG_CONFIG_HOME is ignored here as for the settings file).
+// Empty when there is no configuration folder.
+std::filesystem::path geometryFile();
+
+// The same on the per-user settings store at geometryFile(), written only
+// when that is a regular file or does not exist yet: anything else (a FIFO,
+// a folder, a device) is left alone and the geometry is skipped, as it is
+// when the store's folder cannot be made. Folder names of any bytes work.
 void writeWindowGeometry(bool minimised, double left, double top, double width, double height);
 
 }  // namespace quillow

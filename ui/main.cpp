@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QFile>
 
+#include "core/program_folder.h"
 #include "core/random_source.h"
 #include "settings/config_folder.h"
 #include "sound/deferred_wav_player.h"
@@ -16,8 +18,11 @@ int main(int argc, char** argv)
 
     quillow::QtNotices notices;
     quillow::ClockRandomSource random;
-    // The program folder is the folder of the executable, links resolved.
-    const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
+    // The program folder is the folder of the executable, links resolved,
+    // in the system's own bytes.
+    std::filesystem::path programFolder = quillow::programFolder();
+    if (programFolder.empty())
+        programFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     // Sound comes from a module beside the program, loaded once the window
     // is up; without it the game plays silently and switches sound off.
     quillow::DeferredWavPlayer player(programFolder / "quillow-audio.so");

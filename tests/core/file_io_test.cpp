@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/file_io.h"
@@ -152,6 +156,103 @@ TEST_F(FileIoTest, FailedWriteKeepsTheTargetAndLeavesNoTemporaryFile)
     EXPECT_EQ(noFolder->rfind("cannot create a temporary file in " + (dir / "none").string(), 0), 0u) << *noFolder;
 
     EXPECT_EQ(entries(), 1u) << "temporary file left behind";
+}
+
+// A process id that no process has now: that of a child already reaped.
+pid_t goneProcessId()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+// Killed writes left their temporary files beside the target for good: 38
+// of 300 kills at exit, 1.64 GB for a 20 MB file. The next write removes
+// them, and nothing that merely looks like them.
+TEST_F(FileIoTest, WriteRemovesTemporaryFilesOfKilledWritesOnly)
+{
+    const std::string gone = std::to_string(goneProcessId());
+    const std::string alive = std::to_string(::getpid());
+    const fs::path target = dir.write("quillow.ini", "old");
+    const std::vector<std::string> stale = {
+        ".quillow.ini.tmp-" + gone + "-0-123456",
+        ".quillow.ini.tmp-" + gone + "-17-0",
+    };
+    const std::vector<std::string> kept = {
+        ".quillow.ini.tmp-" + alive + "-0-1",     // a write still running
+        ".quillow.ini.tmp-" + gone + "-0-1x",     // not the writer's form
+        ".quillow.ini.tmp-" + gone + "-0",        // a number short
+        ".quillow.ini.tmp--0-1",                  // no process id
+        "quillow.ini.tmp-" + gone + "-0-1",       // no leading dot
+        ".other.ini.tmp-" + gone + "-0-1",        // another file's
+        ".quillow.ini.tmp-" + gone + "-0-2",      // a folder (made below)
+        ".quillow.ini.tmp-" + gone + "-0-3",      // a symbolic link (made below)
+        ".quillow.ini.old.tmp-" + gone + "-0-1",  // another name that starts alike
+    };
+    for (const std::string& name : stale)
+        dir.write(name, std::string(1000, 't'));
+    for (std::size_t i = 0; i < 6; ++i)
+        dir.write(kept[i], "keep");
+    fs::create_directory(dir / kept[6]);
+    fs::create_symlink(target, dir / kept[7]);
+    dir.write(kept[8], "keep");
+
+    EXPECT_EQ(writeFileAtomically(target, "new"), std::nullopt);
+    EXPECT_EQ(TempDir::read(target), "new");
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir / name))) << name;
+    EXPECT_EQ(entries(), 1 + kept.size());
+}
+
+// The settings writer builds the new file from ranges of the old one; holes
+// stay holes and every byte lands where it belongs.
+TEST_F(FileIoTest, WriterCopiesRangesOfAFileAroundNewBytes)
+{
+    const fs::path source = dir / "source.bin";
+    {
+        const int fd = ::open(source.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "head", 4, 0), 4);
+        ASSERT_EQ(::pwrite(fd, "tail", 4, 1 << 20), 4);  // a hole of about 1 MiB between
+        ::close(fd);
+    }
+    const std::string whole = "head" + std::string((1 << 20) - 4, '\0') + "tail";
+    RegularFile in(source);
+    ASSERT_TRUE(in.isOpen());
+    const struct {
+        std::uint64_t cut, resume;
+    } cases[] = {{0, 0}, {2, 3}, {4, 1 << 20}, {1 << 19, (1 << 19) + 1}, {whole.size(), whole.size()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cut) + ", " + std::to_string(c.resume));
+        const fs::path target = dir / "target.bin";
+        AtomicFileWriter out(target);
+        EXPECT_TRUE(out.copy(in, 0, c.cut));
+        EXPECT_TRUE(out.write("<new>"));
+        EXPECT_TRUE(out.copy(in, c.resume));
+        EXPECT_EQ(out.commit(), std::nullopt);
+        EXPECT_TRUE(TempDir::read(target) == whole.substr(0, c.cut) + "<new>" + whole.substr(c.resume));
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(source.c_str(), &st), 0);
+    if (st.st_blocks * 512 < (1 << 19)) {  // the file system keeps holes
+        ASSERT_EQ(::stat((dir / "target.bin").c_str(), &st), 0);
+        EXPECT_LT(st.st_blocks * 512, 1 << 19) << "the hole was written out";
+    }
+
+    // A range past the end fails the whole write, leaving nothing behind.
+    {
+        AtomicFileWriter out(dir / "short.bin");
+        EXPECT_FALSE(out.copy(in, 0, whole.size() + 1));
+        EXPECT_FALSE(out.write("more"));
+        EXPECT_TRUE(out.commit().has_value());
+    }
+    EXPECT_FALSE(fs::exists(dir / "short.bin"));
+    EXPECT_EQ(entries(), 2u);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ import configparser
 import importlib.util
 import os
 import shutil
+import stat
+import subprocess
 import sys
 import time
 import traceback
@@ -349,6 +351,65 @@ def how_to_play(s):
     check_equal(s.word_row(), "T _ _ _ _ _", "the game after How To Play")
 
 
+def gone_process_id():
+    """The id of a process that has ended and been reaped."""
+    child = subprocess.Popen(["true"])
+    child.wait()
+    return child.pid
+
+
+def odd_program_folder_plays(s):
+    # A program folder whose name is not UTF-8 gave "File not found!": its
+    # path went through a text type and came back as another name.
+    s.move_program_folder(b"prog-\xff\xfe-caf\xe9")
+    s.add_word_file("food", [WORD.lower()])
+    s.write_settings(FOOD_SOUND_OFF)
+    # A write killed before its rename left its temporary file for good.
+    stale = os.path.join(s.config, f".quillow.ini.tmp-{gone_process_id()}-0-123456")
+    with open(stale, "w") as out:
+        out.write("[Category]\nFile= 9\n")
+    # The geometry store reads its file before writing it: a FIFO there held
+    # the game at exit for ever.
+    os.makedirs(os.path.dirname(s.geometry_path))
+    os.mkfifo(s.geometry_path)
+    s.start_servers()
+    s.start_game()
+    check_equal(s.status_panel(2), "Category is Food", "status panel 2")
+    check(all(letters_enabled(s).values()), "some letter buttons are disabled at the start of a game")
+    s.focus()
+    s.key(*WORD.lower())
+    wait_until("'You Win!'", lambda: s.game_status() == "You Win!")
+    check_equal(s.word_row(), " ".join(WORD), "the word row")
+
+    s.click(s.button("Exit"))
+    s.answer("Quillow!", "Yes")
+    check_equal(s.exit_status(), 0, "exit status")
+    lines = s.settings_bytes().decode().splitlines()
+    check_equal(lines, ["[Category]", "File= 2", "[Settings]", "PlaySound= 0"], "the settings file")
+    check(not os.path.exists(stale), "the stale temporary file is still there")
+    check_equal(sorted(os.listdir(s.config)), ["Quillow", "quillow.ini"], "the configuration folder")
+    check(stat.S_ISFIFO(os.lstat(s.geometry_path).st_mode), "the FIFO at the geometry file was replaced")
+
+
+def read_only_settings_kept(s):
+    # A read-only settings file was replaced at Exit; the write must fail
+    # (with a beep) and leave it byte for byte.
+    start_food_game(s)
+    os.chmod(s.settings_path, 0o444)
+    before = s.settings_bytes()
+    inode = os.stat(s.settings_path).st_ino
+    s.choose_menu("Options", "Sound", "On")
+    wait_until("the check mark on Sound > On", lambda: s.checked(s.menu_item("Options", "Sound", "On")))
+    s.click(s.button("Exit"))
+    s.answer("Quillow!", "Yes")
+    check_equal(s.exit_status(), 0, "exit status")
+    check_equal(s.settings_bytes(), before, "the read-only settings file")
+    after = os.stat(s.settings_path)
+    check_equal((after.st_ino, stat.S_IMODE(after.st_mode)), (inode, 0o444), "the settings file's inode and mode")
+    check_equal(sorted(os.listdir(s.config)), ["Quillow", "quillow.ini"], "the configuration folder")
+    check(os.path.exists(s.geometry_path), "no window geometry was written")
+
+
 SCENARIOS = {
     "first_game_starts_without_question": first_game_starts_without_question,
     "win_by_clicking": win_by_clicking,
@@ -364,6 +425,8 @@ SCENARIOS = {
     "empty_settings_value": empty_settings_value,
     "first_run_without_settings": first_run_without_settings,
     "how_to_play": how_to_play,
+    "odd_program_folder_plays": odd_program_folder_plays,
+    "read_only_settings_kept": read_only_settings_kept,
 }
 
 

@@ -196,6 +196,17 @@ class GameSession(contextlib.AbstractContextManager):
         with open(os.path.join(self.program, f"{name}.dat"), "wb") as out:
             out.write(data)
 
+    def move_program_folder(self, name):
+        """Moves the program folder, with everything in it, to `name` (bytes,
+        any name the system allows) beside it; later files and the game use
+        the new place."""
+        moved = os.path.join(os.fsencode(self.root), name)
+        os.rename(os.fsencode(self.program), moved)
+        # The surrogate escapes of fsdecode give the same bytes back wherever
+        # the path is used.
+        self.program = os.fsdecode(moved)
+        self.executable = os.path.join(self.program, "quillow")
+
     def write_settings(self, text):
         with open(self.settings_path, "w", encoding="ascii") as out:
             out.write(text)

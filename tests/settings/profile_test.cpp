@@ -194,6 +194,31 @@ TEST_F(ProfileTest, keepsPermissionsAndSymbolicLink)
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// The file is read in blocks of 64 KiB. A CR at the end of one block and its
+// LF at the start of the next, or a name, '=' or value cut in two, must read
+// as if the file were one piece.
+TEST_F(ProfileTest, readsAndWritesAcrossTheReadBlockBoundary)
+{
+    constexpr std::size_t kBlock = 65536;
+    const std::string tail = "\r\n[Category]\r\nFile = 7 \r\n[Settings]\r\nPlaySound=1";
+    const std::size_t head = std::string("; ").size();
+    // Every byte of the tail up to the value lands on the boundary once.
+    for (std::size_t at = 0; at <= tail.find('7') + 2; ++at) {
+        const std::string filler(kBlock - head - at, 'c');
+        const std::string text = "; " + filler + tail;
+        SCOPED_TRACE("boundary before byte " + std::to_string(at) + " of the tail");
+        EXPECT_EQ(readText(text), "7");
+        std::string sound;
+        EXPECT_EQ(GetPrivateProfileString("settings", "playsound", "0", sound, 50, file), 1u);
+        EXPECT_EQ(sound, "1");
+        ASSERT_TRUE(WritePrivateProfileString("Category", "File", " 3", file));
+        EXPECT_EQ(TempDir::read(file), "; " + filler + "\r\n[Category]\r\nFile = 3\r\n[Settings]\r\nPlaySound=1");
+        ASSERT_TRUE(WritePrivateProfileString("Settings", "Other", "x", file));
+        EXPECT_EQ(TempDir::read(file),
+                  "; " + filler + "\r\n[Category]\r\nFile = 3\r\n[Settings]\r\nPlaySound=1\r\nOther=x\r\n");
+    }
+}
+
 // A line break in a name or value would write lines of its own into the file.
 TEST_F(ProfileTest, refusesTextThatWouldBreakTheFormat)
 {

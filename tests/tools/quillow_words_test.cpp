@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,16 @@ struct ToolRun {
 
 // Runs the built quillow-words with `args`; its output is caught in files of
 // a folder of its own, so the folder under test holds only what the tool made.
-ToolRun quillowWords(const std::vector<std::string>& args)
+// With `memoryCapKiB` the tool runs under a shell's `ulimit -v` of that size.
+ToolRun quillowWords(const std::vector<std::string>& args, std::optional<unsigned> memoryCapKiB = std::nullopt)
 {
     const TempDir capture;
     const std::string outFile = capture / "stdout";
     const std::string errFile = capture / "stderr";
-    std::vector<std::string> argv{QUILLOW_WORDS};
+    std::vector<std::string> argv;
+    if (memoryCapKiB)
+        argv = {"/bin/sh", "-c", "ulimit -v " + std::to_string(*memoryCapKiB) + " && exec \"$0\" \"$@\""};
+    argv.push_back(QUILLOW_WORDS);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (std::string& arg : argv)
@@ -268,6 +273,21 @@ TEST_F(QuillowWords, UsageAndFileErrors)
     }
     // No output and no temporary file is left behind.
     EXPECT_EQ(filesInDir(), files);
+}
+
+// Reading a list larger than the memory the tool may use threw an uncaught
+// std::bad_alloc, and the tool aborted instead of exiting 1 as documented.
+TEST_F(QuillowWords, BuildExitsOneOnAListItCannotHoldInMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any memory cap leaves";
+#endif
+    const auto list = writeList("");
+    std::filesystem::resize_file(list, std::uintmax_t{1} << 30);  // sparse: no disk used
+    const ToolRun build = quillowWords({"build", list, out}, 256 * 1024);
+    EXPECT_EQ(build.status, 1) << build.err;
+    EXPECT_THAT(build.err, HasSubstr(list.string() + ": the list is too large to hold in memory"));
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"list.txt"}));
 }
 
 // The nine word files of the program folder are those of the committed

@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+
 #include <QSettings>
 #include <QString>
 
@@ -42,18 +51,113 @@ TEST(GeometryTest, writesFourValuesAsTextUnlessMinimised)
     EXPECT_EQ(text, "[Settings]\nMainHeight=5400\nMainLeft=1788\nMainTop=-15\nMainWidth=7200.5\n");
 }
 
-TEST(GeometryTest, convenienceWriterUsesQuillowUserStore)
+// Points XDG_CONFIG_HOME and HOME somewhere for one test and puts them back.
+class ConfigEnvironment {
+public:
+    ConfigEnvironment(const std::string& xdg, const std::string& home)
+    {
+        for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
+            const char* old = std::getenv(name);
+            m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        }
+        ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+        ::setenv("HOME", home.c_str(), 1);
+    }
+    ~ConfigEnvironment()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    ConfigEnvironment(const ConfigEnvironment&) = delete;
+    ConfigEnvironment& operator=(const ConfigEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
+};
+
+std::string storedLeft(const std::filesystem::path& file)
+{
+    const std::string text = TempDir::read(file);
+    const std::size_t at = text.find("MainLeft=");
+    return at == std::string::npos ? std::string() : text.substr(at + 9, text.find('\n', at) - at - 9);
+}
+
+TEST(GeometryTest, convenienceWriterUsesQuillowStoreInTheConfigFolder)
 {
     TempDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.path().string()));
+    // Folder names of any bytes: the second is not valid UTF-8, and must not
+    // be replaced by another name on the way to the store.
+    for (const std::string name : {"config", "conf\xff\xfeig"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path config = dir / name;
+        ConfigEnvironment env(config.string(), (dir / "home").string());
+        EXPECT_EQ(geometryFile(), config / "Quillow" / "Quillow.conf");
+        writeWindowGeometry(false, 1200, 900, 6000, 4500);
+        ASSERT_TRUE(std::filesystem::is_regular_file(config / "Quillow" / "Quillow.conf"));
+        QSettings store(QString::fromStdString((config / "Quillow" / "Quillow.conf").string()), QSettings::IniFormat);
+        if (name == "config") {
+            store.beginGroup("Settings");
+            EXPECT_EQ(store.value("MainLeft").toString(), "1200");
+            EXPECT_EQ(store.value("MainTop").toString(), "900");
+            EXPECT_EQ(store.value("MainWidth").toString(), "6000");
+            EXPECT_EQ(store.value("MainHeight").toString(), "4500");
+        }
+        EXPECT_EQ(storedLeft(config / "Quillow" / "Quillow.conf"), "1200");
+    }
+    // Only what the writer made is there: no stray folder under a changed name.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// The geometry went under the working folder while the settings file went
+// to ~/.config.
+TEST(GeometryTest, relativeXdgConfigHomeIsIgnored)
+{
+    TempDir dir;
+    ConfigEnvironment env("relative/config", (dir / "home").string());
+    EXPECT_EQ(geometryFile(), dir / "home" / ".config" / "Quillow" / "Quillow.conf");
+    writeWindowGeometry(false, 15, 30, 45, 60);
+    EXPECT_EQ(storedLeft(dir / "home" / ".config" / "Quillow" / "Quillow.conf"), "15");
+}
+
+// The store reads its file before writing it, and a FIFO there held the
+// game at exit for ever; anything but a regular file is left alone.
+TEST(GeometryTest, skipsAStoreThatIsNoRegularFile)
+{
+    TempDir dir;
+    ConfigEnvironment env(dir.path().string(), (dir / "home").string());
+    const std::filesystem::path file = geometryFile();
+    std::filesystem::create_directories(file.parent_path());
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool()> stillThere;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, [&] { return std::filesystem::is_fifo(file); }},
+        {"folder", [&] { std::filesystem::create_directory(file); },
+         [&] { return std::filesystem::is_directory(file) && std::filesystem::is_empty(file); }},
+        {"link to a FIFO",
+         [&] {
+             ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+             std::filesystem::create_symlink(dir / "pipe", file);
+         },
+         [&] { return std::filesystem::is_symlink(file) && std::filesystem::is_fifo(dir / "pipe"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        std::filesystem::remove(dir / "pipe");
+        c.make();
+        writeWindowGeometry(false, 1200, 900, 6000, 4500);
+        EXPECT_TRUE(c.stillThere());
+    }
+    // Once the file is regular again the store is written.
+    std::filesystem::remove(file);
     writeWindowGeometry(false, 1200, 900, 6000, 4500);
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Quillow", "Quillow");
-    EXPECT_EQ(store.fileName().toStdString(), (dir / "Quillow" / "Quillow.conf").string());
-    store.beginGroup("Settings");
-    EXPECT_EQ(store.value("MainLeft").toString(), "1200");
-    EXPECT_EQ(store.value("MainTop").toString(), "900");
-    EXPECT_EQ(store.value("MainWidth").toString(), "6000");
-    EXPECT_EQ(store.value("MainHeight").toString(), "4500");
+    EXPECT_EQ(storedLeft(file), "1200");
 }
 
 }  // namespace
