@@ -71,7 +71,7 @@ void BM_ReadWholeFileFloor(benchmark::State& state)
 {
     const auto path = setup().folder.path() / "animals.dat";
     std::vector<char> buffer(setup().folder.size());
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's idiom
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         ::close(fd);
@@ -86,7 +86,7 @@ BENCHMARK(BM_ReadWholeFileFloor);
 
 void BM_Probe(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's idiom
         bool valid = true;
         setup().files.CheckCategoryFile("\\animals.dat", valid);
         benchmark::DoNotOptimize(valid);
@@ -96,7 +96,7 @@ BENCHMARK(BM_Probe);
 
 void BM_Count(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's idiom
         std::int32_t words = 0;
         setup().files.FindMaxWords(words);
         if (words != kRecords)
@@ -110,7 +110,7 @@ void BM_Fetch(benchmark::State& state)
 {
     const auto number = static_cast<std::int16_t>(state.range(0));
     const std::string expected = "WORD" + std::to_string(number);
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's idiom
         std::string word;
         setup().files.GetWordsFromFile(number, word);
         if (word != expected)

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include <stdlib.h>
+#include <cstdlib>
 
 #include "sound/wav_file.h"
 

@@ -19,7 +19,7 @@ constexpr std::uint32_t kMaxFrameRate = 384000;
 // seconds long (the longest ships at 120 KB); 16 MiB still holds over a
 // minute and a half of 16-bit stereo at 44,100 frames a second, and keeps a
 // stray large file from costing the program its memory.
-constexpr std::uint64_t kMaxFileSize = 16 * 1024 * 1024;
+constexpr std::uint64_t kMaxFileSize = std::uint64_t{16} * 1024 * 1024;
 
 std::uint16_t le16(const unsigned char* p)
 {

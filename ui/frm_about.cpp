@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/appearance.h"
 #include "ui/centring.h"
@@ -62,8 +63,8 @@ void LineControl::paintEvent(QPaintEvent*)
     painter.drawLine(from, to);
 }
 
-PictureBox::PictureBox(const QIcon& picture, QColor background, QWidget* parent)
-    : QWidget(parent), m_picture(picture), m_background(background)
+PictureBox::PictureBox(QIcon picture, QColor background, QWidget* parent)
+    : QWidget(parent), m_picture(std::move(picture)), m_background(background)
 {
 }
 

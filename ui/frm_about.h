@@ -52,7 +52,7 @@ class PictureBox : public QWidget {
     Q_OBJECT
 
 public:
-    PictureBox(const QIcon& picture, QColor background, QWidget* parent);
+    PictureBox(QIcon picture, QColor background, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

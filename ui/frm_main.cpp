@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <ranges>
+
 #include "ui/geometry.h"
 #include "settings/ini.h"
 #include "settings/settings.h"
@@ -264,7 +266,8 @@ void frmMain::buildBoard()
                           kBlack, Qt::AlignRight | Qt::AlignTop);
 
     for (int i = 0; i < 15; ++i) {
-        double from = 1681 + 360 * i, to = 1921 + 360 * i;
+        double from = 1681 + 360 * i;
+        double to = 1921 + 360 * i;
         if (i == 7)
             from = 4201, to = 4442;
         else if (i > 7)
@@ -323,8 +326,7 @@ void frmMain::Form_Unload()
 {
     // Every other open window goes first, the most recent first.
     const QWidgetList windows = QApplication::topLevelWidgets();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        QWidget* window = *it;
+    for (QWidget* window : std::ranges::reverse_view(windows)) {
         if (window != this && window->isVisible())
             window->close();
     }

@@ -32,7 +32,7 @@ bool isRegularOrAbsent(const std::filesystem::path& file)
 
 QString geometryText(double twips)
 {
-    const float value = static_cast<float>(twips);
+    const auto value = static_cast<float>(twips);
     if (value == 0.0f)
         return QStringLiteral("0");
     // QString::number formats without the locale, so the point stays a point.

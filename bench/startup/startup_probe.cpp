@@ -24,7 +24,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,7 +74,8 @@ CpuTime readCpuTime(pid_t pid)
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
         std::ifstream schedstat(task.path() / "schedstat");
-        double runNs = 0, waitNs = 0;
+        double runNs = 0;
+        double waitNs = 0;
         if (schedstat >> runNs >> waitNs) {
             total.runMs += runNs / 1e6;
             total.waitMs += waitNs / 1e6;

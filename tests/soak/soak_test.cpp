@@ -279,8 +279,8 @@ struct Model {
         *this = Model{};
         std::tie(files, failingSounds, savedCategory, savedSound, settingsPresent, gamesStarted) = keep;
         randoms = std::move(values);
-        cur = settingsPresent ? savedCategory : 0;
-        sound = settingsPresent ? savedSound : 0;
+        cur = settingsPresent ? savedCategory : std::int16_t{0};
+        sound = settingsPresent ? savedSound : std::int16_t{0};
         pend = cur;
         played = won = 0;
         over = true;
@@ -1002,7 +1002,7 @@ void Soak::event()
         // start.
         what = "close box";
         const std::string before = m_h->settingsFile();
-        ran = command([&] { w().close(); });
+        command([&] { w().close(); });
         check(what);
         if (m_h->settingsFile() != before)
             fail({"closing the window changed the settings file"});
@@ -1109,7 +1109,7 @@ TEST(MainWindowSoak, RandomPlayKeepsTheWindowConsistent)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << "soak: seed " << seed << ", " << soak.eventsRun() << " events, " << soak.games() << " games, "
               << soak.restarts() << " starts, " << soak.ends() << " program ends, " << seconds << " s ("
-              << static_cast<long>(soak.eventsRun() / std::max(seconds, 1e-9)) << " events/s)\n";
+              << static_cast<long>(static_cast<double>(soak.eventsRun()) / std::max(seconds, 1e-9)) << " events/s)\n";
     ASSERT_TRUE(failure.empty()) << failure;
     // The run must have played real games, not idled on a board without
     // words.

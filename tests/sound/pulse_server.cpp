@@ -9,7 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include <signal.h>
+#include <csignal>
 #include <unistd.h>
 
 #include "tests/sound/player_driver.h"

@@ -168,7 +168,7 @@ TEST_P(WavFileSize, filesAboveSixteenMebibytesAreRefusedWithoutBeingRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WavFileSize,
-                         ::testing::Values(SizeCase{"AtTheBound", 16 * 1024 * 1024, true},
+                         ::testing::Values(SizeCase{"AtTheBound", std::uint64_t{16} * 1024 * 1024, true},
                                            SizeCase{"OneFrameAbove", 16 * 1024 * 1024 + 2, false},
                                            SizeCase{"OneGibibyte", 1024ull * 1024 * 1024, false},
                                            SizeCase{"FourThousandMebibytes", 4000ull * 1024 * 1024, false}),

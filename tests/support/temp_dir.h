@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include <stdlib.h>
+#include <cstdlib>
 
 namespace quillow::testing {
 
@@ -37,7 +37,7 @@ public:
     // Writes `bytes` to `name` in this folder and returns its path.
     std::filesystem::path write(std::string_view name, std::string_view bytes) const
     {
-        const auto file = m_path / name;
+        auto file = m_path / name;
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;

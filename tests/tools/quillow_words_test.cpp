@@ -18,8 +18,6 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/word_file_fixture.h"
 
-extern char** environ;
-
 using namespace quillow;
 using namespace quillow::testing;
 using ::testing::HasSubstr;
@@ -43,10 +41,11 @@ ToolRun quillowWords(const std::vector<std::string>& args, std::optional<unsigne
     const std::string errFile = capture / "stderr";
     std::vector<std::string> argv;
     if (memoryCapKiB)
-        argv = {"/bin/sh", "-c", "ulimit -v " + std::to_string(*memoryCapKiB) + " && exec \"$0\" \"$@\""};
-    argv.push_back(QUILLOW_WORDS);
+        argv = {"/bin/sh", "-c", "ulimit -v " + std::to_string(*memoryCapKiB) + R"( && exec "$0" "$@")"};
+    argv.emplace_back(QUILLOW_WORDS);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
+    cargv.reserve(argv.size());
     for (std::string& arg : argv)
         cargv.push_back(arg.data());
     cargv.push_back(nullptr);

@@ -68,7 +68,7 @@ TEST_F(KeyboardAndAccess, ControlsHaveAccessibleNames)
     EXPECT_EQ(name(h.window->cmdletter[0]), "A");
     EXPECT_EQ(name(h.window->cmdletter[25]), "Z");
     for (const char* key : {"Animals", "Leisure", "Misc"}) {
-        QWidget* button = h.window->tbToolBar()->findChild<QWidget*>(QString("tbToolBarButton_%1").arg(key));
+        auto* button = h.window->tbToolBar()->findChild<QWidget*>(QString("tbToolBarButton_%1").arg(key));
         ASSERT_NE(button, nullptr) << key;
         EXPECT_EQ(name(button), key);
     }
