@@ -18,7 +18,7 @@ namespace {
 
 // The shipped default is a few lines; a file far larger than that is not it,
 // and is not read into memory.
-constexpr std::uint64_t kLargestDefault = 64 * 1024;
+constexpr std::uint64_t kLargestDefault = 65536;
 
 bool isFolder(const std::filesystem::path& path)
 {

@@ -97,7 +97,7 @@ TEST_F(FirstStart, anythingUnderTheSettingsNameIsLeftAsItIs)
         std::function<void(const fs::path&)> make;
         std::function<void(const fs::path&)> expectUnchanged;
     };
-    const auto holds = [](std::string text) {
+    const auto holds = [](const std::string& text) {
         return [text](const fs::path& file) {
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
             EXPECT_EQ(TempDir::read(file), text);

@@ -325,7 +325,7 @@ TEST(Startup, TheShippedDefaultStandsInOnlyForAMissingSettingsFile)
         std::int16_t sound;
         std::function<void(const std::filesystem::path&)> expectFile;
     };
-    const auto holds = [](std::string text) {
+    const auto holds = [](const std::string& text) {
         return [text](const std::filesystem::path& file) { EXPECT_EQ(TempDir::read(file), text); };
     };
     const std::vector<Box> threeBoxes{kValueNotFound, kValueNotFound, kValueNotFound};
