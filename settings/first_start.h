@@ -19,7 +19,8 @@ enum class DefaultSettingsCopy {
 // folders on the way are made with mode 0700. The copy appears complete or
 // not at all, and it never replaces a file that appeared in the meantime.
 // Anything that already exists under the name, whatever it holds, is left as
-// it is. After NoDefault or Failed nothing has been created but folders.
+// it is. After NoDefault nothing was created; after Failed at most the
+// folders.
 DefaultSettingsCopy installDefaultSettings(const std::filesystem::path& defaultFile,
                                            const std::filesystem::path& settingsFile);
 
