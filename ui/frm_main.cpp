@@ -10,6 +10,7 @@
 #include <ranges>
 
 #include "ui/geometry.h"
+#include "settings/first_start.h"
 #include "settings/ini.h"
 #include "settings/settings.h"
 #include "sound/sound_effects.h"
@@ -300,6 +301,10 @@ void frmMain::buildBoard()
 void frmMain::Form_Initialize()
 {
     m_ini->SetIniFileName();
+    // A new user starts from the default shipped in the program folder;
+    // without one, or when it cannot be copied, the missing file reads as
+    // it always did.
+    installDefaultSettings(m_services.programFolder / m_ini->IniFileName, m_ini->filePath());
     LoadSettings(*m_ini, CurrentCategory, SoundSetting);
     PendingCategory = CurrentCategory;
 }
@@ -319,6 +324,7 @@ void frmMain::Form_Load()
     } else {
         m_categories.SetCategoryFlagTrue(CurrentCategory);
         ClearAllItems();
+        m_noUsableCategory = true;
     }
 }
 

@@ -139,6 +139,10 @@ private:
     std::unique_ptr<Ini> m_ini;
     std::unique_ptr<SoundEffects> m_sounds;
     bool m_warmedUp = false;
+    // The board shows no usable category: the current category failed its
+    // probe at startup and no game has started since. New Game and the
+    // Level commands then fetch no word.
+    bool m_noUsableCategory = false;
 
     QWidget* m_client = nullptr;
     QToolBar* m_toolBar = nullptr;

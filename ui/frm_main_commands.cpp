@@ -31,11 +31,17 @@ void frmMain::InitNewGame()
     std::string word = m_game.state().CurrentWord;
     m_wordFiles.GetWordsFromFile(m_game.state().WordNumberPicked, word);
     applyChange(m_game.layWord(word));
+    m_noUsableCategory = false;
 }
 
 void frmMain::cmdNewGame_Click()
 {
-    if (!CategoryFileValid) {
+    // Without a usable category only one that has just passed its probe
+    // (SelectNewCategory, which names it in PendingCategory) starts a game;
+    // the current one failed its probe, and a game started on it would end
+    // the program at the fetch. After a refused choice, CategoryFileValid is
+    // true again but the current category is still the unusable one.
+    if (!CategoryFileValid || (m_noUsableCategory && PendingCategory == CurrentCategory)) {
         m_services.notices.MsgBox("Please select new category!", MB_OK);
         return;
     }
@@ -145,7 +151,10 @@ void frmMain::setLevel(bool advanced)
     m_game.setAdvancedLevel(advanced);
     mnuBeginner->setChecked(!advanced);
     mnuAdvanced->setChecked(advanced);
-    InitNewGame();
+    // Without a usable category the new level waits for the next game; the
+    // board stays empty.
+    if (!m_noUsableCategory)
+        InitNewGame();
 }
 
 void frmMain::mnuBeginner_Click()

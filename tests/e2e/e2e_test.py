@@ -335,6 +335,60 @@ def first_run_without_settings(s):
     check(s.checked(s.menu_item("Options", "Select Game", "Food")), "Select Game has no check mark on Food")
 
 
+def empty_board_level_and_new_game(s):
+    # The saved category's file is missing: the empty board. A level change
+    # there, and New Game after a refused category, used to start a game on
+    # the missing file and end the program.
+    s.add_word_file("animals", ["lion"])
+    s.write_settings(FOOD_SOUND_OFF)
+    s.start_servers()
+    s.start_game()
+    check_equal(s.status_panel(2), "File not found!", "status panel 2")
+
+    def check_level(level):
+        other = "Advanced" if level == "Beginner" else "Beginner"
+        wait_until(f"status panel 1 to read {level}", lambda: s.status_panel(1) == level)
+        check(s.checked(s.menu_item("Options", "Level", level)), f"Level has no check mark on {level}")
+        check(not s.checked(s.menu_item("Options", "Level", other)), f"Level keeps its check mark on {other}")
+
+    def check_empty_board(after):
+        s.check_running()
+        check_equal(s.dialogs(), [], f"windows besides the main window after {after}")
+        check_equal(s.status_panel(2), "File not found!", f"status panel 2 after {after}")
+        check_equal([l for l, on in letters_enabled(s).items() if on], [], f"enabled letter buttons after {after}")
+        check_equal(s.word_row(), "", f"the word row after {after}")
+
+    s.choose_menu("Options", "Level", "Beginner")
+    check_level("Beginner")
+    check_empty_board("the level change")
+
+    s.choose_menu("Options", "Select Game", "Holidays")
+    texts = s.answer("\\holidays.dat", "OK")
+    check_equal(texts, ["File is missing or corrupted!"], "the refusal")
+    s.click(s.button("New Game"))
+    texts = s.answer("Quillow", "OK")
+    check_equal(texts, ["Please select new category!"], "the answer to New Game")
+    check_empty_board("New Game")
+    s.choose_menu("Options", "Level", "Advanced")
+    check_level("Advanced")
+    s.choose_menu("Options", "Level", "Beginner")
+    check_level("Beginner")
+    check_empty_board("two more level changes")
+
+    # A usable category starts a game at once, at the level chosen: nine
+    # wrong letters still play on.
+    s.click(s.button("Animals"))
+    wait_until("the Animals game", lambda: s.status_panel(2) == "Category is Animals")
+    wait_row(s, "_ _ _ _")
+    check_equal(s.status_panel(1), "Beginner", "status panel 1 in the game")
+    for letter in "BCDEFGHJK":
+        press(s, letter)
+        wait_until(f"{letter} to be disabled", lambda b=s.letter_buttons()[letter]: not s.enabled(b))
+    check_equal(s.game_status(), "", "the game status after nine wrong letters")
+    press(s, "M")
+    wait_until("'You Lost!'", lambda: s.game_status() == "You Lost!")
+
+
 def how_to_play(s):
     start_food_game(s)
     press(s, "T")
@@ -424,6 +478,7 @@ SCENARIOS = {
     "damaged_word_file": damaged_word_file,
     "empty_settings_value": empty_settings_value,
     "first_run_without_settings": first_run_without_settings,
+    "empty_board_level_and_new_game": empty_board_level_and_new_game,
     "how_to_play": how_to_play,
     "odd_program_folder_plays": odd_program_folder_plays,
     "read_only_settings_kept": read_only_settings_kept,

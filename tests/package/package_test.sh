@@ -2,7 +2,7 @@
 # Checks the Debian package: builds it with scripts/package (which fails on
 # any lintian error or warning), unpacks it with dpkg-deb into a temporary
 # root, checks its files and dependencies, and starts the game from that root
-# on a private Xvfb server with an empty configuration folder.
+# on a private Xvfb server (see tests/install/start_installed_game.py).
 #   tests/package/package_test.sh [--no-build]
 # --no-build checks the package scripts/package built last.
 set -euo pipefail
@@ -64,13 +64,17 @@ for dep in libqt6widgets6 libqt6multimedia6 libqt6svg6 fonts-liberation; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 
-# The game from the unpacked package, started through its link with an empty
-# configuration folder.
+# The game from the unpacked package, started through its link: by a new
+# player with an empty configuration folder, and by a player with a settings
+# file of their own.
 # The accessibility client, python3-pyatspi, is installed for the system's
 # Python, so that one is preferred over any other python3 on the PATH.
 python=/usr/bin/python3
 [[ -x "$python" ]] || python=python3
-"$python" tests/package/start_packaged_game.py "$root" || fail "starting the packaged game"
+for scenario in new-player existing-settings; do
+  echo "== the packaged game: $scenario"
+  "$python" tests/install/start_installed_game.py "$root" "$scenario" || fail "the packaged game: $scenario"
+done
 
 if [[ $failures -gt 0 ]]; then
   echo "$failures check(s) of the package failed"

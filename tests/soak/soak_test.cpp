@@ -190,6 +190,9 @@ struct Model {
     // Flow state.
     std::int16_t cur = 0, pend = 0, prev = 0;
     bool valid = false;
+    // The board without a usable category: from a failed startup probe to
+    // the next game started.
+    bool noUsable = false;
     std::array<bool, kCategoryCount> bad{};
     std::int16_t sound = 0;
     std::string fileName;
@@ -293,6 +296,7 @@ struct Model {
             return newGame(false);
         setFlagTrue(cur);
         // The board when no usable word file was found.
+        noUsable = true;
         over = true;
         clearBoard();
         status.clear();
@@ -329,6 +333,7 @@ struct Model {
         if (result.outcome == Fetch::Word)
             word = result.word;
         ++gamesStarted;
+        noUsable = false;
         for (std::size_t k = 0; k < word.size() && k < 15; ++k)
             slotText += static_cast<char>(upper1252(static_cast<unsigned char>(word[k])));
         for (std::size_t i = 0; i < 15; ++i)
@@ -337,7 +342,9 @@ struct Model {
 
     void newGame(bool answerYes)
     {
-        if (!valid)
+        // Only a category that just passed its probe starts a game from the
+        // board without a usable one.
+        if (!valid || (noUsable && pend == cur))
             return box("Please select new category!", 0);
         if (!over) {
             box("Start New Game?", 292, "Quillow!");
@@ -437,7 +444,8 @@ struct Model {
         }
         panel1 = toAdvanced ? "Advanced" : "Beginner";
         advanced = toAdvanced;
-        initNewGame();
+        if (!noUsable)
+            initNewGame();
     }
 
     // True when the program is left (Yes).

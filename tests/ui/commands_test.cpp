@@ -2,6 +2,9 @@
 
 #include <QSettings>
 
+#include <filesystem>
+#include <functional>
+
 #include "main_window_harness.h"
 
 using namespace quillow;
@@ -310,6 +313,54 @@ TEST(Startup, NoSavedCategoryShowsThreeValueNotFoundBoxes)
     EXPECT_FALSE(std::filesystem::exists(h.config / "quillow.ini"));
 }
 
+TEST(Startup, TheShippedDefaultStandsInOnlyForAMissingSettingsFile)
+{
+    const std::string shipped = "[Category]\nFile= 1\n[Settings]\nPlaySound= 1\n";
+    const std::string mine = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n";
+    struct Case {
+        const char* what;
+        std::function<void(MainWindowHarness&, const std::filesystem::path&)> make;  // given the settings file
+        std::vector<Box> boxes;
+        std::string word;  // the first game's word, empty for the empty board
+        std::int16_t sound;
+        std::function<void(const std::filesystem::path&)> expectFile;
+    };
+    const auto holds = [](const std::string& text) {
+        return [text](const std::filesystem::path& file) { EXPECT_EQ(TempDir::read(file), text); };
+    };
+    const std::vector<Box> threeBoxes{kValueNotFound, kValueNotFound, kValueNotFound};
+    const Case cases[] = {
+        {"no settings file", [](MainWindowHarness&, const std::filesystem::path&) {}, {}, "LION", 1, holds(shipped)},
+        {"the user's file",
+         [&](MainWindowHarness& h, const std::filesystem::path&) { h.settings(mine); },
+         {},
+         "ZEBRA",
+         0,
+         holds(mine)},
+        {"an empty file", [](MainWindowHarness& h, const std::filesystem::path&) { h.settings(""); }, threeBoxes, "", 0,
+         holds("")},
+        {"a folder", [](MainWindowHarness&, const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+         threeBoxes, "", 0, [](const std::filesystem::path& f) { EXPECT_TRUE(std::filesystem::is_directory(f)); }},
+        {"a dangling link",
+         [](MainWindowHarness&, const std::filesystem::path& f) { std::filesystem::create_symlink("gone.ini", f); },
+         threeBoxes, "", 0, [](const std::filesystem::path& f) { EXPECT_TRUE(std::filesystem::is_symlink(f)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindowHarness h;
+        h.program.write("quillow.ini", shipped);
+        h.words("animals", {{1, "LION"}});
+        h.words("food", {{1, "ZEBRA"}});
+        const std::filesystem::path settings = h.config / "quillow.ini";
+        c.make(h, settings);
+        ASSERT_TRUE(h.start());
+        EXPECT_EQ(h.takeBoxes(), c.boxes);
+        EXPECT_EQ(h.window->game().CurrentWord, c.word);
+        EXPECT_EQ(h.window->SoundSetting, c.sound);
+        c.expectFile(settings);
+    }
+}
+
 TEST(Startup, ADamagedFileMetAtAGameStartEndsTheProgram)
 {
     MainWindowHarness h;
@@ -321,16 +372,94 @@ TEST(Startup, ADamagedFileMetAtAGameStartEndsTheProgram)
     EXPECT_EQ(h.notices.boxes, (std::vector{Box{"File is missing or corrupted!", 16, "\\food.dat"}}));
 }
 
-TEST(Startup, ALevelChangeOnTheEmptyBoardMeetsTheMissingFile)
+TEST(Startup, OnTheEmptyBoardNewGameAndLevelFetchNoWord)
 {
-    // A game can be started on an unusable file through a level change; the
-    // fetch then reports the file and ends the program instead of playing
-    // a game without a word.
-    MainWindowHarness h;
-    h.settings("[Category]\nFile= 2\n");
-    ASSERT_TRUE(h.start());
-    EXPECT_FALSE(h.run([&] { h.window->mnuBeginner_Click(); }));
-    EXPECT_EQ(h.notices.boxes.back(), (Box{"File is missing or corrupted!", 16, "\\food.dat"}));
+    // Without the guard a level change (or New Game after a refusal) starts a
+    // game on the unusable category: the fetch reports its file and the
+    // program ends at a menu click.
+    const Box refusedHolidays{"File is missing or corrupted!", 16, "\\holidays.dat"};
+    struct Case {
+        const char* what;
+        std::string settings;  // empty: no settings file
+        std::vector<Record> food;
+        std::vector<Box> startBoxes;
+        bool refuseHolidays;  // choose the missing Holidays once the board is up
+        CategoryId current;
+    };
+    const Case cases[] = {
+        {"a missing saved category", "[Category]\nFile= 2\n", {}, {}, false, 2},
+        {"a saved category whose file holds no word", "[Category]\nFile= 2\n", {{0, "ZEBRA"}}, {}, false, 2},
+        {"no saved category", "", {}, {kValueNotFound, kValueNotFound, kValueNotFound}, false, 0},
+        {"a refusal on the empty board", "[Category]\nFile= 2\n", {}, {refusedHolidays}, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindowHarness h;
+        if (!c.settings.empty())
+            h.settings(c.settings);
+        if (!c.food.empty())
+            h.words("food", c.food);
+        h.words("home", {{1, "LAMP"}});
+        ASSERT_TRUE(h.start());
+        if (c.refuseHolidays) {
+            ASSERT_TRUE(h.run([&] { h.window->onCategoryMenuClick(3); }));
+        }
+        EXPECT_EQ(h.takeBoxes(), c.startBoxes);
+        frmMain& w = *h.window;
+        const auto expectEmptyBoard = [&](const char* after) {
+            EXPECT_EQ(h.panel(2), "File not found!") << after;
+            EXPECT_EQ(h.places(), "...............") << after;
+            EXPECT_EQ(w.game().CurrentWord, "") << after;
+            for (QPushButton* button : w.cmdletter)
+                EXPECT_FALSE(button->isEnabled()) << after;
+            EXPECT_EQ(w.CurrentCategory, c.current) << after;
+            EXPECT_EQ(w.PendingCategory, c.current) << after;
+        };
+        const auto expectLevel = [&](bool advanced, const char* after) {
+            EXPECT_EQ(w.game().AdvancedLevel, advanced) << after;
+            EXPECT_EQ(h.panel(1), advanced ? "Advanced" : "Beginner") << after;
+            EXPECT_EQ(w.mnuAdvanced->isChecked(), advanced) << after;
+            EXPECT_EQ(w.mnuBeginner->isChecked(), !advanced) << after;
+        };
+
+        // New Game asks for a category and changes nothing.
+        ASSERT_TRUE(h.run([&] { w.cmdNewGame_Click(); }));
+        EXPECT_EQ(h.takeBoxes(), std::vector{kSelectNew});
+        expectEmptyBoard("New Game");
+        expectLevel(true, "New Game");
+
+        // A level change takes effect at once, without a question, and
+        // leaves the board empty.
+        ASSERT_TRUE(h.run([&] { w.mnuBeginner_Click(); }));
+        EXPECT_TRUE(h.takeBoxes().empty());
+        expectEmptyBoard("Beginner");
+        expectLevel(false, "Beginner");
+        ASSERT_TRUE(h.run([&] { w.mnuAdvanced_Click(); }));
+        expectLevel(true, "Advanced");
+        ASSERT_TRUE(h.run([&] { w.mnuBeginner_Click(); }));
+        ASSERT_TRUE(h.run([&] { w.cmdNewGame_Click(); }));
+        EXPECT_EQ(h.takeBoxes(), std::vector{kSelectNew});
+        expectEmptyBoard("Beginner, then New Game");
+        EXPECT_FALSE(h.notices.ended);
+
+        // A usable category starts a game at once, at the level chosen.
+        ASSERT_TRUE(h.run([&] { w.tbToolBar_ButtonClick("Home"); }));
+        EXPECT_TRUE(h.takeBoxes().empty());
+        EXPECT_EQ(w.game().CurrentWord, "LAMP");
+        EXPECT_EQ(w.CurrentCategory, 4);
+        EXPECT_EQ(h.panel(2), "Category is Home");
+        expectLevel(false, "the Home game");
+        h.press("BCDEFGHIJ");
+        EXPECT_FALSE(w.game().GameOver);
+        h.press("K");
+        EXPECT_EQ(w.lblStatus->text(), "You Lost!");
+
+        // From now on New Game and the level start games again.
+        ASSERT_TRUE(h.run([&] { w.mnuAdvanced_Click(); }));
+        EXPECT_TRUE(h.takeBoxes().empty());
+        EXPECT_FALSE(w.game().GameOver);
+        EXPECT_EQ(h.places(), "____...........");
+    }
 }
 
 TEST(Startup, EmptySettingsValueEndsTheProgramBeforeTheWindowShows)
