@@ -361,8 +361,10 @@ void frmMain::buildBoard()
         lblLetter[static_cast<std::size_t>(i)] =
             makeLabel(lblLetterRow, QStringLiteral("lblLetter_%1").arg(i), QString(), place, msSansSerifFont(12),
                       kBlack, Qt::AlignHCenter | Qt::AlignBottom, true);
-        // Letters stand just above their underline.
-        lblLetter[static_cast<std::size_t>(i)]->setContentsMargins(0, 0, 0, 4);
+        // Letters stand just above their underline: the line box ends two
+        // pixels above it, so that a Q's tail, a J or a comma, which can
+        // reach past the font's descent, stays clear of it at any scale.
+        lblLetter[static_cast<std::size_t>(i)]->setContentsMargins(0, 0, 0, 6);
         lblAlpha[static_cast<std::size_t>(i)] =
             makeLabel(c, QStringLiteral("lblAlpha_%1").arg(i), QString(), twipsRect(3240 + 240 * i, 4800, 255, 255),
                       msSansSerifFont(12), kBlack, Qt::AlignHCenter | Qt::AlignTop, true);
