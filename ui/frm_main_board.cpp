@@ -46,13 +46,11 @@ QAccessibleInterface* boardAccessible(const QString&, QObject* object)
     return nullptr;
 }
 
+// Qt tells accessibility of the change itself.
 void setDescription(QWidget* widget, const QString& text)
 {
-    if (widget->accessibleDescription() == text)
-        return;
-    widget->setAccessibleDescription(text);
-    QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    if (widget->accessibleDescription() != text)
+        widget->setAccessibleDescription(text);
 }
 
 }  // namespace
