@@ -126,6 +126,17 @@ void takeLookScreenshots(const QString& dir)
     QTest::qWait(300);
     EXPECT_TRUE(h.window->clientArea()->grab().save(dir + "/beginner@" + scale + "x.png"));
 
+    // The board before and after Tab moves the keyboard focus from A to B.
+    h.window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+    h.window->cmdletter[0]->setFocus(Qt::OtherFocusReason);
+    QTest::qWait(100);
+    EXPECT_TRUE(h.window->clientArea()->grab().save(dir + "/focus-none@" + scale + "x.png"));
+    QTest::keyClick(h.window->cmdletter[0], Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), h.window->cmdletter[1]);
+    QTest::qWait(100);
+    EXPECT_TRUE(h.window->clientArea()->grab().save(dir + "/focus-tab@" + scale + "x.png"));
+
     saveMenu(h.window->findChild<QMenu*>("mnuSelectGame"), dir, "menu-select", scale);
     saveMenu(h.window->findChild<QMenu*>("mnuLevel"), dir, "menu-level", scale);
     saveMenu(h.window->findChild<QMenu*>("mnuSound"), dir, "menu-sound", scale);
@@ -246,6 +257,17 @@ TEST(MainScreenshots, StandardBarsMenuMarksAndClearWordRowAtEveryScale)
                     << "place " << place << " reaches row " << y << " (underlines from " << underlineTop << "), scale "
                     << scale;
         }
+
+        // Keyboard focus shows on the board: Tab to B draws a ring round
+        // its face, at least along most of its edge.
+        const QImage before = shot("focus-none"), after = shot("focus-tab");
+        const QRect b(twipsRect(4440 + 240, 2040, 252, 252).topLeft() * scale,
+                      twipsRect(4440 + 240, 2040, 252, 252).size() * scale);
+        int ring = 0;
+        for (int y = b.top(); y <= b.bottom(); ++y)
+            for (int x = b.left(); x <= b.right(); ++x)
+                ring += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+        EXPECT_GE(ring, 2 * b.width()) << "pixels that show the focus on B, scale " << scale;
 
         // Checkable menu items: only the checked one shows a mark; the
         // others leave their indicator column blank.
