@@ -1,5 +1,7 @@
 #include "appearance.h"
 
+#include <QApplication>
+
 namespace quillow {
 
 namespace {
@@ -34,6 +36,19 @@ QFont timesNewRomanFont(double points)
 QFont systemFont(double points)
 {
     return boldFont({"System", "Liberation Sans", "DejaVu Sans", "Arial", "Sans Serif"}, points);
+}
+
+QPalette systemPalette()
+{
+    QPalette palette = QApplication::palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            palette.setBrush(g, r, palette.brush(g, r));
+        }
+    }
+    return palette;
 }
 
 QIcon programIcon()

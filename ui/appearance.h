@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QPalette>
 #include <QString>
 
 namespace quillow {
@@ -16,6 +17,11 @@ QColor colorFromBgr(unsigned int bgr);
 QFont msSansSerifFont(double points);
 QFont timesNewRomanFont(double points);
 QFont systemFont(double points);
+
+// The application's palette with every colour marked as set, so that a
+// widget given it keeps the system's colours under a parent with colours of
+// its own (the green board).
+QPalette systemPalette();
 
 // The program icon, rendered from its drawing at every size asked for.
 QIcon programIcon();

@@ -85,8 +85,17 @@ frmAbout::frmAbout(QWidget* owner)
     setWindowIcon(programIcon());
     setFont(dialogFont());
     setFixedSize(px(5748), px(4860));
+    // A white line only shows on a face darker than white; a face of nearly
+    // white, as many light themes have, is shaded a little for it.
+    QPalette face = palette();
+    const QColor window = face.color(QPalette::Window);
+    if (window.lightness() > 224) {
+        face.setColor(QPalette::Window, window.darker(112));
+        setPalette(face);
+    }
 
-    Picture1 = new PictureBox(programIcon(), colorFromBgr(0x00C0C0C0), this);
+    // The icon's rounded corners show the box's own face, not a square.
+    Picture1 = new PictureBox(programIcon(), Qt::transparent, this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(twipsRect(480, 360, 384, 384));
 
@@ -99,7 +108,9 @@ frmAbout::frmAbout(QWidget* owner)
 
     // Listed by index; a later line lies over an earlier one, so in the
     // middle rule the grey line shows above the lower half of the wide
-    // white one.
+    // white one. Each rule is etched: its grey line lies directly above its
+    // white one, so the white lines of the upper and lower rules sit one
+    // pixel (15 twips) below their grey ones.
     struct LineShape {
         double x1, y1, x2, y2;
         unsigned int bgr;
@@ -107,8 +118,8 @@ frmAbout::frmAbout(QWidget* owner)
     };
     constexpr LineShape lines[] = {
         {360, 3120, 5520, 3120, 0x00FFFFFF, 2}, {360, 3120, 5520, 3120, 0x00808080, 1},
-        {360, 4200, 5520, 4200, 0x00808080, 1}, {360, 4188, 5520, 4188, 0x00FFFFFF, 1},
-        {360, 960, 5520, 960, 0x00808080, 1},   {360, 945, 5520, 945, 0x00FFFFFF, 1},
+        {360, 4200, 5520, 4200, 0x00808080, 1}, {360, 4215, 5520, 4215, 0x00FFFFFF, 1},
+        {360, 960, 5520, 960, 0x00808080, 1},   {360, 975, 5520, 975, 0x00FFFFFF, 1},
     };
     for (int i = 0; i < 6; ++i) {
         const LineShape& shape = lines[i];

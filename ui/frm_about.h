@@ -46,8 +46,9 @@ private:
     int m_borderWidth;
 };
 
-// A borderless picture box: its background colour with an icon drawn over
-// its whole area, rendered at the screen's density on every paint.
+// A borderless picture box: its background colour (transparent lets its
+// parent show through) with an icon drawn over its whole area, rendered at
+// the screen's density on every paint.
 class PictureBox : public QWidget {
     Q_OBJECT
 

@@ -5,6 +5,10 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <ranges>
@@ -48,10 +52,56 @@ const FigureLine kFigureLines[] = {
     {"Rhand", {3481, 2267}, {3361, 2267}}, {"Lfoot", {2281, 3349}, {2401, 3349}}, {"Rfoot", {3361, 3349}, {3481, 3349}},
 };
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect rect, const QFont& font,
-                  const QColor& color, Qt::Alignment alignment)
+// Menus show a check mark on a checked item and nothing on an unchecked one;
+// some styles draw an empty check box beside every checkable item instead.
+class MenuCheckStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_IndicatorCheckBox && qobject_cast<const QMenu*>(widget)) {
+            if (option->state & State_On)
+                drawCheckMark(*option, painter);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    static void drawCheckMark(const QStyleOption& option, QPainter* painter)
+    {
+        const QRectF box = QRectF(option.rect).adjusted(1, 1, -1, -1);
+        QPainterPath mark;
+        mark.moveTo(box.left() + box.width() * 0.18, box.top() + box.height() * 0.52);
+        mark.lineTo(box.left() + box.width() * 0.42, box.top() + box.height() * 0.76);
+        mark.lineTo(box.left() + box.width() * 0.84, box.top() + box.height() * 0.26);
+        const bool selected = option.state & State_Selected;
+        QPen pen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text),
+                 std::max(1.5, box.width() / 7.0));
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(pen);
+        painter->drawPath(mark);
+        painter->restore();
+    }
+};
+
+QStyle* menuStyle()
 {
-    auto* label = new QLabel(text, parent);
+    // Lives as long as the application, so that no menu outlives its style.
+    static QStyle* const style = [] {
+        auto* made = new MenuCheckStyle;
+        made->setParent(QCoreApplication::instance());
+        return made;
+    }();
+    return style;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect rect, const QFont& font,
+                  const QColor& color, Qt::Alignment alignment, bool place = false)
+{
+    auto* label = place ? new PlaceLabel(text, parent) : new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(rect);
     label->setFont(font);
@@ -94,6 +144,9 @@ frmMain::frmMain(frmMainServices services)
 
     m_statusBar = new StatusBar(m_client);
     m_statusBar->setGeometry(0, m_client->height() - px(kStatusBarHeight), m_client->width(), px(kStatusBarHeight));
+    // Panel 1 shows the level; it keeps one width for both, so that the
+    // panels right of it stay put when the level changes.
+    m_statusBar->reservePanelWidth(1, {QStringLiteral("Beginner"), QStringLiteral("Advanced")});
 
     setFixedSize(sizeHint());
     // The client area's top-left corner starts 1788 twips from the screen's
@@ -170,6 +223,9 @@ void frmMain::buildMenus()
     help->addSeparator()->setObjectName("mnuHelpBar1");
     mnuHelpAbout = addMenuItem(help, "mnuHelpAbout", "&About Quillow...");
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
+
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        menu->setStyle(menuStyle());
 }
 
 void frmMain::buildToolBar()
@@ -181,6 +237,9 @@ void frmMain::buildToolBar()
     m_toolBar->setFloatable(false);
     m_toolBar->setIconSize(QSize(55, 38));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The standard toolbar's look: system colours for its face, separators
+    // and hover frames, not the board's green.
+    m_toolBar->setPalette(systemPalette());
     m_toolBar->setAutoFillBackground(true);
     // Nine 62-pixel buttons and the two end separators fill the bar's width
     // exactly, so the bar keeps no margins or gaps of its own.
@@ -205,6 +264,7 @@ void frmMain::buildToolBar()
 
 void frmMain::buildBoard()
 {
+    installBoardAccessibility();
     QWidget* c = m_client;
 
     ShapeWidget::line(c, "Line1", {1441, 1081}, {1441, 3709}, 10, kDarkBlue);
@@ -212,6 +272,13 @@ void frmMain::buildBoard()
     ShapeWidget::line(c, "Line3", {1080, 3709}, {1801, 3709}, 10, kDarkBlue);
     const QColor windowText = kBlack;
     ShapeWidget::line(c, "Line4", {2881, 1411}, {2881, 1141}, 3, windowText);
+
+    // Below the figure's parts, over the area they take.
+    figureArea = new FigureArea(c);
+    figureArea->setObjectName("figureArea");
+    figureArea->setGeometry(twipsRect(2281, 1141, 1200, 2208));
+    figureArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+    figureArea->setAccessibleName("Figure");
 
     m_figure[0] = ShapeWidget::circle(c, "Head", QRectF(2400, 1440, 975, 615), 2, windowText);
     for (std::size_t i = 0; i < std::size(kFigureLines); ++i)
@@ -260,6 +327,14 @@ void frmMain::buildBoard()
     }
     connect(cmdNewGame, &QPushButton::clicked, this, &frmMain::cmdNewGame_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+    // Tab goes through the letters A to Z, then New Game and Exit.
+    QWidget* previous = cmdletter[0];
+    for (std::size_t i = 1; i < cmdletter.size(); ++i) {
+        setTabOrder(previous, cmdletter[i]);
+        previous = cmdletter[i];
+    }
+    setTabOrder(previous, cmdNewGame);
+    setTabOrder(cmdNewGame, cmdExit);
 
     lblStatus = makeLabel(c, "lblStatus", QString(), twipsRect(2040, 3480, 1815, 375), timesNewRomanFont(16.8), kYellow,
                           Qt::AlignHCenter | Qt::AlignTop);
@@ -289,12 +364,14 @@ void frmMain::buildBoard()
         const QRect place = twipsRect(1680 + 360 * i, 4080, 255, 375).translated(-row.topLeft());
         lblLetter[static_cast<std::size_t>(i)] =
             makeLabel(lblLetterRow, QStringLiteral("lblLetter_%1").arg(i), QString(), place, msSansSerifFont(12),
-                      kBlack, Qt::AlignHCenter | Qt::AlignBottom);
-        // Letters stand just above their underline.
-        lblLetter[static_cast<std::size_t>(i)]->setContentsMargins(0, 0, 0, 4);
+                      kBlack, Qt::AlignHCenter | Qt::AlignBottom, true);
+        // Letters stand just above their underline: the line box ends two
+        // pixels above it, so that a Q's tail, a J or a comma, which can
+        // reach past the font's descent, stays clear of it at any scale.
+        lblLetter[static_cast<std::size_t>(i)]->setContentsMargins(0, 0, 0, 6);
         lblAlpha[static_cast<std::size_t>(i)] =
             makeLabel(c, QStringLiteral("lblAlpha_%1").arg(i), QString(), twipsRect(3240 + 240 * i, 4800, 255, 255),
-                      msSansSerifFont(12), kBlack, Qt::AlignHCenter | Qt::AlignTop);
+                      msSansSerifFont(12), kBlack, Qt::AlignHCenter | Qt::AlignTop, true);
     }
 }
 

@@ -26,6 +26,27 @@ class Ini;
 class SoundEffects;
 class WavPlayer;
 
+// A place of the word rows. While hidden it gives accessibility no name or
+// description, so that no screen reader or inspector can read a letter the
+// player has not been shown; showing or hiding it tells accessibility that
+// its name changed.
+class PlaceLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setVisible(bool visible) override;
+};
+
+// The area of the figure under the gallows; it reads to accessibility as a
+// picture named "Figure", described by the wrong guesses so far.
+class FigureArea : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+// Makes places and the figure area read as described above; once per run,
+// before the first window is built.
+void installBoardAccessibility();
+
 // What the main window needs from the outside world. Tests pass doubles
 // and temporary folders.
 struct frmMainServices {
@@ -130,6 +151,12 @@ private:
     bool askStartNewGame();
     void soundFailed();
     void updatePlacesDescription();
+    void updateFigureDescription();
+    // Shows a game change to accessibility: the figure's description, and
+    // for a letter press, on the pressed button, what the press did: the
+    // letter, whether it was right, the row as it now stands and, at the
+    // end, the result with the word. A new word clears the old presses'.
+    void announceChange(const GameChange& change);
     ShapeWidget* figurePart(int index) const { return m_figure[static_cast<std::size_t>(index)]; }
 
     frmMainServices m_services;
@@ -171,6 +198,7 @@ public:
     QPushButton* cmdNewGame = nullptr;
     QPushButton* cmdExit = nullptr;
     QWidget* lblLetterRow = nullptr;
+    FigureArea* figureArea = nullptr;
     StatusBar* sbStatusBar() const { return m_statusBar; }
     QToolBar* tbToolBar() const { return m_toolBar; }
 

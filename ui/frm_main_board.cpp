@@ -1,5 +1,6 @@
 // The board: how the game state is shown on the main window.
 #include <QAccessible>
+#include <QAccessibleWidget>
 
 #include "core/codepage.h"
 #include "frm_main.h"
@@ -20,7 +21,55 @@ QString countText(std::int16_t count)
     return QString::fromStdString(numberText(count));
 }
 
+// A place reads as its text only while it is not hidden.
+class PlaceAccessible : public QAccessibleWidget {
+public:
+    explicit PlaceAccessible(PlaceLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto* label = static_cast<const PlaceLabel*>(widget());
+        if (label->isHidden())
+            return {};
+        if (t == QAccessible::Name)
+            return label->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* boardAccessible(const QString&, QObject* object)
+{
+    if (auto* place = dynamic_cast<PlaceLabel*>(object))
+        return new PlaceAccessible(place);
+    if (auto* figure = dynamic_cast<FigureArea*>(object))
+        return new QAccessibleWidget(figure, QAccessible::Graphic);
+    return nullptr;
+}
+
+// Qt tells accessibility of the change itself.
+void setDescription(QWidget* widget, const QString& text)
+{
+    if (widget->accessibleDescription() != text)
+        widget->setAccessibleDescription(text);
+}
+
 }  // namespace
+
+void installBoardAccessibility()
+{
+    static const bool installed = (QAccessible::installFactory(boardAccessible), true);
+    (void)installed;
+}
+
+void PlaceLabel::setVisible(bool visible)
+{
+    const bool wasHidden = isHidden();
+    QLabel::setVisible(visible);
+    if (isHidden() != wasHidden) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
 
 void frmMain::LoadlblLetter(const std::vector<int>& placesShown)
 {
@@ -90,6 +139,7 @@ void frmMain::ClearAllItems()
     lblWordIs->hide();
     DisableCmdLetters();
     m_statusBar->setPanelText(2, "File not found!");
+    updateFigureDescription();
 }
 
 void frmMain::DisplayCategoryFile()
@@ -137,12 +187,39 @@ QString frmMain::placesText() const
 
 void frmMain::updatePlacesDescription()
 {
-    const QString text = placesText();
-    if (lblLetterRow->accessibleDescription() == text)
+    setDescription(lblLetterRow, placesText());
+}
+
+void frmMain::updateFigureDescription()
+{
+    const GameState& game = m_game.state();
+    const int limit = game.AdvancedLevel ? Game::kAdvancedLimit : Game::kBeginnerLimit;
+    setDescription(figureArea, QStringLiteral("%1 of %2 wrong guesses").arg(game.WrongGuesses).arg(limit));
+}
+
+void frmMain::announceChange(const GameChange& change)
+{
+    updateFigureDescription();
+    if (change.wordLaid) {
+        for (QPushButton* button : cmdletter)
+            setDescription(button, QString());
+    }
+    if (change.letterPressed < 0)
         return;
-    lblLetterRow->setAccessibleDescription(text);
-    QAccessibleEvent event(lblLetterRow, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    const bool right = change.outcome == LetterOutcome::Right || change.outcome == LetterOutcome::Won;
+    QString text = QStringLiteral("%1, %2: %3")
+                       .arg(QChar('A' + change.letterPressed),
+                            right ? QStringLiteral("right") : QStringLiteral("wrong"), placesText());
+    if (change.outcome == LetterOutcome::Won) {
+        text += QStringLiteral(". You Win!");
+    } else if (change.outcome == LetterOutcome::Lost) {
+        const GameState& game = m_game.state();
+        QString word;
+        for (int i = 0; i <= game.LastLetterIndex && i < Game::kPlaceCount; ++i)
+            word += displayText(game.WordLetters[static_cast<std::size_t>(i)]);
+        text += QStringLiteral(". You Lost! The word is %1.").arg(word);
+    }
+    setDescription(cmdletter[static_cast<std::size_t>(change.letterPressed)], text);
 }
 
 }  // namespace quillow

@@ -104,6 +104,7 @@ void frmMain::applyChange(const GameChange& change)
     case LetterOutcome::Right:
     case LetterOutcome::Ignored: break;
     }
+    announceChange(change);
 }
 
 void frmMain::onCategoryMenuClick(CategoryId id)

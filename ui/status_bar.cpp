@@ -1,5 +1,7 @@
 #include "status_bar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDateTime>
 #include <QLocale>
 #include <QPainter>
@@ -36,12 +38,29 @@ constexpr std::array<PanelSpec, StatusBar::kPanelCount> kPanels = {{
 constexpr double kCornerTwips = 322;
 // Room a panel needs beside its text for its inset border and padding.
 constexpr double kTextPaddingPx = 14;
+// The clock fires this long after the minute turns, so that it never finds
+// the old minute still current.
+constexpr int kClockLateMs = 20;
+
+// A plain widget reads as a container to accessibility; screen readers look
+// for the status-bar role when asked to read the status bar.
+QAccessibleInterface* statusBarAccessible(const QString&, QObject* object)
+{
+    if (auto* bar = qobject_cast<StatusBar*>(object))
+        return new QAccessibleWidget(bar, QAccessible::StatusBar);
+    return nullptr;
+}
 
 }  // namespace
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(statusBarAccessible), true);
+    (void)factoryInstalled;
     setObjectName("sbStatusBar");
+    // The standard control's look: the window colour and window text of the
+    // system, not the board's green it lies on.
+    setPalette(systemPalette());
     setAutoFillBackground(true);
     // The standard dialog font, in regular weight.
     QFont font = msSansSerifFont(8.25);
@@ -56,9 +75,16 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
         label->setIndent(3);
         m_panels[static_cast<std::size_t>(i)] = label;
     }
-    refreshClock();
+    m_clock.setSingleShot(true);
+    m_clock.setTimerType(Qt::PreciseTimer);
     connect(&m_clock, &QTimer::timeout, this, &StatusBar::refreshClock);
-    m_clock.start(1000);
+    refreshClock();
+}
+
+void StatusBar::reservePanelWidth(int panel, const QStringList& texts)
+{
+    m_reserved.at(static_cast<std::size_t>(panel - 1)) = texts;
+    layoutPanels();
 }
 
 void StatusBar::setPanelText(int panel, const QString& text)
@@ -96,9 +122,11 @@ void StatusBar::layoutPanels()
     int springs = 0;
     for (std::size_t i = 0; i < kPanels.size(); ++i) {
         if (kPanels[i].sizing == Sizing::Fit) {
-            const double text =
-                twips(m_panels[i]->fontMetrics().horizontalAdvance(m_panels[i]->text()) + kTextPaddingPx);
-            m_widths[i] = std::max(kPanels[i].minimumTwips, text);
+            const QFontMetrics metrics = m_panels[i]->fontMetrics();
+            int textPx = metrics.horizontalAdvance(m_panels[i]->text());
+            for (const QString& reserved : m_reserved[i])
+                textPx = std::max(textPx, metrics.horizontalAdvance(reserved));
+            m_widths[i] = std::max(kPanels[i].minimumTwips, twips(textPx + kTextPaddingPx));
             fixed += m_widths[i];
         } else {
             springMinimum += kPanels[i].minimumTwips;
@@ -129,6 +157,17 @@ void StatusBar::refreshClock()
         setPanelText(7, date);
     if (panelText(8) != time)
         setPanelText(8, time);
+    aimClock();
+}
+
+void StatusBar::aimClock()
+{
+    // Aimed afresh from the wall clock at every wake-up: the timer itself
+    // runs on a steady clock, which a change of the system time or a suspend
+    // leaves behind.
+    const QTime now = QTime::currentTime();
+    const int intoMinute = now.second() * 1000 + now.msec();
+    m_clock.start(60 * 1000 - intoMinute + kClockLateMs);
 }
 
 }  // namespace quillow

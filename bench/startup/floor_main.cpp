@@ -5,7 +5,8 @@
 //
 // The controls: a menu bar of three menus and twenty items, a toolbar of
 // nine picture buttons, 28 push buttons (26 letters, two with pictures), 34
-// labels on the board and 8 sunken status panels with a one-second clock,
+// labels on the board and 8 sunken status panels with a clock that wakes
+// when the minute changes,
 // and one painted widget standing for the board's strokes.
 //
 // The pictures and fonts come from the game's help library (pictureIcon and
@@ -148,7 +149,7 @@ int main(int argc, char** argv)
     }
 
     // Eight sunken panels along the bottom, the last two showing the date
-    // and the time, refreshed every second.
+    // and the time, refreshed when the minute changes, as the game does.
     auto* statusBar = new QWidget(client);
     statusBar->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
     QFont statusFont = quillow::msSansSerifFont(8.25);
@@ -173,10 +174,16 @@ int main(int argc, char** argv)
         panel[6]->setText(locale.toString(now.date(), QLocale::ShortFormat));
         panel[7]->setText(locale.toString(now.time(), QLocale::ShortFormat));
     };
-    refreshClock();
     QTimer clock;
-    QObject::connect(&clock, &QTimer::timeout, refreshClock);
-    clock.start(1000);
+    clock.setSingleShot(true);
+    clock.setTimerType(Qt::PreciseTimer);
+    const auto tick = [&clock, refreshClock] {
+        refreshClock();
+        const QTime now = QTime::currentTime();
+        clock.start(60 * 1000 - (now.second() * 1000 + now.msec()) + 20);
+    };
+    QObject::connect(&clock, &QTimer::timeout, tick);
+    tick();
 
     window.setFixedSize(window.sizeHint());
     window.show();

@@ -464,6 +464,89 @@ def read_only_settings_kept(s):
     check(os.path.exists(s.geometry_path), "no window geometry was written")
 
 
+def check_no_hidden_letter(s, shown, what):
+    """Walks the whole accessible tree of the main window: no object other
+    than a letter button reads as a letter of WORD not yet shown, and no
+    text spells the word out."""
+    hidden = set(WORD) - set(shown)
+    for role, name, description, text in s.tree():
+        for value in (name, description, text):
+            value = value or ""
+            if role != "push button":
+                check(value.strip() not in hidden,
+                      f"{what}: a {role} reads {value!r}, a letter not yet shown")
+            check(WORD not in value.replace(" ", ""), f"{what}: a {role} reads {value!r}, the hidden word")
+
+
+def screen_reader_play(s):
+    start_food_game(s)
+    described = s.listen("object:property-change:accessible-description")
+    check_no_hidden_letter(s, "", "at the start")
+
+    # The status bar reads as one, its panels as their texts.
+    client = s.client()
+    bars = [c for c in s._children(client) if c.getRoleName() == "status bar"]
+    check_equal(len(bars), 1, "objects with the status-bar role")
+    panels = [(p.getRoleName(), p.name) for p in s._children(bars[0])]
+    check_equal(panels[:6], [("label", "Advanced"), ("label", "Category is Food"), ("label", "Games"),
+                             ("label", ""), ("label", "Wins"), ("label", "")], "the status panels")
+
+    figure = next((c for c in s._children(client) if c.getRoleName() == "image" and c.name == "Figure"), None)
+    check(figure is not None, "no picture named Figure")
+    check_equal(figure.description, "0 of 6 wrong guesses", "the figure at the start")
+
+    def press_and_hear(letter, expected):
+        press(s, letter)
+
+        def heard():
+            s.pump()
+            return any(source == letter and data == expected for _, source, _, data in described)
+        wait_until(f"the press of {letter} to be told as {expected!r}; heard "
+                   f"{[(src, data) for _, src, _, data in described]}", heard)
+
+    press_and_hear("X", "X, wrong: _ _ _ _ _ _")
+    check_equal(figure.description, "1 of 6 wrong guesses", "the figure after one wrong letter")
+    check_no_hidden_letter(s, "", "after X")
+    for i, letter in enumerate(WORD[:-1]):
+        row = " ".join(c if c in WORD[:i + 1] else "_" for c in WORD)
+        press_and_hear(letter, f"{letter}, right: {row}")
+        check_no_hidden_letter(s, WORD[:i + 1], f"after {letter}")
+    press_and_hear("P", "P, right: T U R N I P. You Win!")
+
+    # A lost game gives the word.
+    s.click(s.button("New Game"))
+    wait_row(s, "_ _ _ _ _ _")
+    check_no_hidden_letter(s, "", "in the second game")
+    press_and_hear("T", "T, right: T _ _ _ _ _")
+    for n, letter in enumerate("ABCDE", start=1):
+        press_and_hear(letter, f"{letter}, wrong: T _ _ _ _ _")
+        check_equal(figure.description, f"{n} of 6 wrong guesses", f"the figure after {n} wrong letters")
+        check_no_hidden_letter(s, "T", f"after {letter}")
+    press_and_hear("F", "F, wrong: T _ _ _ _ _. You Lost! The word is TURNIP.")
+
+
+def keyboard_reaches_every_control(s):
+    start_food_game(s)
+    s.focus()
+    controls = list(s.letter_buttons().values()) + list(s.board()["buttons"].values())
+
+    def focused():
+        return next((c for c in controls if s.focused(c)), None)
+    # Tab runs through the letters A to Z, then New Game and Exit.
+    order = []
+    for _ in range(60):
+        s.key("Tab")
+        before = order[-1] if order else None
+        acc = wait_until("the focus to move on a control", lambda: (lambda f: f if f and f.name != before else None)(
+            focused()))
+        order.append(acc.name)
+        if acc.name == "Exit" and "A" in order:
+            break
+    start = len(order) - 1 - order[::-1].index("A")
+    check_equal(order[start:], [chr(c) for c in range(ord("A"), ord("Z") + 1)] + ["New Game", "Exit"],
+                "the Tab order")
+
+
 SCENARIOS = {
     "first_game_starts_without_question": first_game_starts_without_question,
     "win_by_clicking": win_by_clicking,
@@ -482,6 +565,8 @@ SCENARIOS = {
     "how_to_play": how_to_play,
     "odd_program_folder_plays": odd_program_folder_plays,
     "read_only_settings_kept": read_only_settings_kept,
+    "screen_reader_play": screen_reader_play,
+    "keyboard_reaches_every_control": keyboard_reaches_every_control,
 }
 
 

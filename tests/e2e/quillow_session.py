@@ -454,7 +454,7 @@ class GameSession(contextlib.AbstractContextManager):
                         board["buttons"][name] = child
                 elif role == "filler" and child.name == "Word":
                     board["word"] = child
-                elif role == "filler" and child.childCount == 8:
+                elif role in ("filler", "status bar") and child.childCount == 8:
                     board["panels"] = self._children(child)
                 elif role == "tool bar":
                     for button in self._children(child):
@@ -519,6 +519,58 @@ class GameSession(contextlib.AbstractContextManager):
                 if y >= row_top + row_height:
                     below.append((x, label.name))
         return "".join(name for _, name in sorted(below) if name != "The word is:")
+
+    def tree(self, acc=None):
+        """Every object under `acc` (the main window by default), shown or
+        not, at any depth, as (role, name, description, text) tuples; text
+        is the content of the object's text interface, or ""."""
+        if acc is None:
+            acc = self.main_frame()
+            check(acc is not None, "the main window is not showing")
+        found = []
+        for child in self._children(acc):
+            if child is None:
+                continue
+            try:
+                text = child.queryText().getText(0, -1)
+            except NotImplementedError:
+                text = ""
+            found.append((child.getRoleName(), child.name, child.description, text))
+            if child.childCount:
+                found.extend(self.tree(child))
+        return found
+
+    def listen(self, *event_types):
+        """Starts collecting the accessibility events of `event_types`, as a
+        screen reader receives them. Returns the list they are appended to,
+        as (event type, source name, source role, data), where data is the
+        new text for a name or description change; pump() delivers them."""
+        from gi.repository import GLib
+        self._main_context = GLib.MainContext.default()
+        events = []
+
+        def collect(event):
+            # The event carries the object; its new name or description is
+            # read from it at once, as a screen reader does.
+            kind = str(event.type)
+            try:
+                source, role = event.source.name, event.source.getRoleName()
+                data = event.source.description if kind.endswith("accessible-description") else (
+                    source if kind.endswith("accessible-name") else event.any_data)
+            except Exception:
+                source, role, data = None, None, None
+            events.append((kind, source, role, data))
+        self._listeners = getattr(self, "_listeners", [])
+        self._listeners.append(collect)
+        for event_type in event_types:
+            self.atspi.Registry.registerEventListener(collect, event_type)
+        return events
+
+    def pump(self):
+        """Delivers the accessibility events that have arrived."""
+        # pending() misses messages the bus connection has already read.
+        while self._main_context.iteration(False):
+            pass
 
     def extents(self, acc):
         box = acc.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)

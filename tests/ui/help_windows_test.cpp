@@ -261,19 +261,23 @@ TEST(AboutBox, drawsThreeEngravedRules)
         int y;
         QRgb colour;
     };
-    // Under the title: white over grey. Across the middle the grey line lies
-    // over the top row of the 2-pixel white one. Above the button: white
-    // over grey.
-    const Row rows[] = {{63, white}, {64, grey}, {208, grey}, {209, white}, {279, white}, {280, grey}};
+    // Each rule is etched, grey over white. Across the middle the grey line
+    // lies over the top row of the 2-pixel white one.
+    const Row rows[] = {{64, grey}, {65, white}, {208, grey}, {209, white}, {280, grey}, {281, white}};
     for (const Row& row : rows) {
         EXPECT_EQ(image.pixel(24, row.y), row.colour) << "row " << row.y;
         EXPECT_EQ(image.pixel(367, row.y), row.colour) << "row " << row.y;
         EXPECT_NE(image.pixel(368, row.y), row.colour) << "row " << row.y << " runs past x 5520";
         EXPECT_NE(image.pixel(23, row.y), row.colour) << "row " << row.y << " starts before x 360";
     }
-    for (int y : {62, 65, 207, 210, 278, 281})
+    for (int y : {63, 66, 207, 210, 279, 282})
         EXPECT_NE(image.pixel(200, y), white) << "row " << y;
-    EXPECT_EQ(image.pixel(32, 24), qRgb(192, 192, 192)) << "the picture box's grey corner";
+    // The white line stands out from the box's face: without a darker face
+    // the light half of each rule is lost on a nearly white background.
+    const QColor face = image.pixel(200, 66);
+    EXPECT_LE(face.lightness(), 224) << "the face behind the rules";
+    // The picture's rounded corner shows the face, with no grey square behind.
+    EXPECT_EQ(image.pixel(32, 24), face.rgb()) << "the picture box's corner";
 }
 
 TEST(AboutBox, opensFreshOverItsOwnerEachTimeAndClosesByOkEnterEscOrCloseBox)
