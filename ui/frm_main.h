@@ -49,7 +49,7 @@ void installBoardAccessibility();
 
 // What the main window needs from the outside world. Tests pass doubles
 // and temporary folders.
-struct frmMainServices {
+struct MainWindowServices {
     Notices& notices;
     RandomSource& random;
     WavPlayer& player;
@@ -65,7 +65,7 @@ class frmMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit frmMain(frmMainServices services);
+    explicit frmMain(MainWindowServices services);
     ~frmMain() override;
 
     // Startup.
@@ -159,7 +159,7 @@ private:
     void announceChange(const GameChange& change);
     ShapeWidget* figurePart(int index) const { return m_figure[static_cast<std::size_t>(index)]; }
 
-    frmMainServices m_services;
+    MainWindowServices m_services;
     Categories m_categories;
     WordFiles m_wordFiles;
     Game m_game;
@@ -176,7 +176,9 @@ private:
     StatusBar* m_statusBar = nullptr;
 
 public:
-    // Controls, under the names the game's documents use.
+    // The controls, public so that tests and the soak can drive and read
+    // them. Each one's Qt object name is its control name, which the
+    // accessibility tree and the end-to-end tests find it by.
     QAction* mnuNewGame = nullptr;
     QAction* mnuFileExit = nullptr;
     std::array<QAction*, kCategoryCount> mnuCategory{};  // mnuAnimals .. mnuMisc

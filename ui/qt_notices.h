@@ -17,16 +17,17 @@ namespace quillow {
 // without a title is captioned with the application title.
 class QtNotices final : public Notices {
 public:
-    // Boxes are centred over `parent` when it is set and visible.
-    void setParent(QWidget* parent) { m_parent = parent; }
+    // Boxes are centred over `window` while it is set and visible; each box
+    // lives only for its own call, whatever the window.
+    void centreBoxesOver(QWidget* window) { m_window = window; }
 
-    int MsgBox(const std::string& text, int style, const std::optional<std::string>& title) override;
-    void Beep() override;
+    int msgBox(const std::string& text, int style, const std::optional<std::string>& title) override;
+    void beep() override;
     // Leaves the process at once with exit status 1.
-    [[noreturn]] void EndProgram() override;
+    [[noreturn]] void endProgram() override;
 
 private:
-    QPointer<QWidget> m_parent;
+    QPointer<QWidget> m_window;
 };
 
 }  // namespace quillow

@@ -21,7 +21,7 @@ protected:
 
     void writeFood(const std::vector<Record>& records, const std::string& trailing = {})
     {
-        dir.write("food.dat", WordFileBytes(records, trailing));
+        dir.write("food.dat", wordFileBytes(records, trailing));
     }
 
     bool probe(const std::string& name = "\\food.dat")
@@ -114,13 +114,13 @@ TEST_F(WordFileTest, CountDropsATrailingFragment)
 TEST_F(WordFileTest, ProbeWantsARegularFileWhoseFirstNumberIsAboveZero)
 {
     const std::pair<std::string, bool> cases[] = {
-        {WordFileBytes({{1, "PEAR"}}), true},
-        {WordFileBytes({{32767, "PEAR"}}), true},
-        {WordFileBytes({{0, "PEAR"}, {1, "FIG"}}), false},
-        {WordFileBytes({{-1, "PEAR"}}), false},
+        {wordFileBytes({{1, "PEAR"}}), true},
+        {wordFileBytes({{32767, "PEAR"}}), true},
+        {wordFileBytes({{0, "PEAR"}, {1, "FIG"}}), false},
+        {wordFileBytes({{-1, "PEAR"}}), false},
         {"", false},
         {std::string(16, '\x01'), false},  // no complete record
-        {WordFileBytes({{1, "PEAR"}}).substr(0, 16), false},
+        {wordFileBytes({{1, "PEAR"}}).substr(0, 16), false},
     };
     for (const auto& [bytes, expected] : cases) {
         dir.write("food.dat", bytes);
@@ -148,7 +148,7 @@ TEST_F(WordFileTest, ProbeRefusesWhatIsNotAFileAndCreatesNothing)
     std::filesystem::remove(dir / "food.dat");
 
     // A link to a good file counts as that file; a dangling one does not.
-    dir.write("real.dat", WordFileBytes({{1, "PLUM"}}));
+    dir.write("real.dat", wordFileBytes({{1, "PLUM"}}));
     std::filesystem::create_symlink(dir / "real.dat", dir / "food.dat");
     EXPECT_TRUE(probe());
     std::filesystem::remove(dir / "real.dat");
@@ -260,7 +260,7 @@ TEST(RecordWalk, VisitsEachRecordInOrderUntilTheEndOrTheVisitorStops)
     std::vector<Record> records;
     for (int k = 1; k <= 16385; ++k)
         records.push_back({static_cast<std::int16_t>(k), "W"});
-    const auto path = dir.write("w.dat", WordFileBytes(records, "tail"));
+    const auto path = dir.write("w.dat", wordFileBytes(records, "tail"));
     const struct {
         std::uint64_t stopAt;  // 0: never
         std::uint64_t records;

@@ -520,7 +520,7 @@ void Soak::writeWordFile(int id, const WordFile& file)
     if (file.kind == WordFile::Kind::Folder)
         std::filesystem::create_directory(path);
     else if (file.kind == WordFile::Kind::Records)
-        m_h->program.write(name, WordFileBytes(file.records, file.trailing));
+        m_h->program.write(name, wordFileBytes(file.records, file.trailing));
     m_model.files[static_cast<std::size_t>(id - 1)] = file;
 }
 

@@ -8,8 +8,8 @@ inline constexpr const char* kPlayerDriverFlag = "--player-driver";
 // Plays sounds in its own process, as the game would: a QtWavPlayer and
 // SoundEffects on the program folder argv[2] with the clock random source,
 // then the commands argv[3...], each printing one line:
-//   start <file>   Start(file) directly   "start <1|0> <microseconds>"
-//   stop           StopCurrent()          "stop <microseconds>"
+//   start <file>   start(file) directly   "start <1|0> <microseconds>"
+//   stop           stopCurrent()          "stop <microseconds>"
 //   lost|win|end   the effect             "lost <microseconds>" ...
 //   warmup         SoundEffects::warmUp   "warmup <microseconds>"
 //   wait <ms>      runs the event loop    (nothing)

@@ -16,7 +16,7 @@ struct Record {
 
 // The bytes of a word file holding `records` in order, followed by
 // `trailing` raw bytes (a fragment, say).
-inline std::string WordFileBytes(const std::vector<Record>& records, const std::string& trailing = {})
+inline std::string wordFileBytes(const std::vector<Record>& records, const std::string& trailing = {})
 {
     std::string bytes;
     for (const auto& record : records) {

@@ -128,7 +128,7 @@ TEST_F(QuillowWords, BuildThenListGivesTheWordsBackAsTheBoardShowsThem)
     const ToolRun build = quillowWords({"build", list, out});
     ASSERT_EQ(build.status, 0) << build.err;
     EXPECT_EQ(build.err, "");
-    EXPECT_EQ(TempDir::read(out), WordFileBytes(records));
+    EXPECT_EQ(TempDir::read(out), wordFileBytes(records));
     EXPECT_EQ(quillowWords({"list", out}).out, listed);
     const ToolRun check = quillowWords({"check", out});
     EXPECT_EQ(check.status, 0) << check.err;
@@ -188,16 +188,16 @@ TEST_F(QuillowWords, CheckReportsTheFirstFaultWithItsRecordAndOffset)
         std::string fault;
     };
     const std::vector<Case> cases = {
-        {"first record numbered 0", WordFileBytes({{0, "CAT"}, {2, "DOG"}}),
+        {"first record numbered 0", wordFileBytes({{0, "CAT"}, {2, "DOG"}}),
          "record 1 at byte 0: numbered 0, expected 1"},
-        {"first record numbered -1", WordFileBytes({{-1, "CAT"}}), "record 1 at byte 0: numbered -1, expected 1"},
-        {"out of order", WordFileBytes({{1, "CAT"}, {3, "DOG"}, {2, "EMU"}}),
+        {"first record numbered -1", wordFileBytes({{-1, "CAT"}}), "record 1 at byte 0: numbered -1, expected 1"},
+        {"out of order", wordFileBytes({{1, "CAT"}, {3, "DOG"}, {2, "EMU"}}),
          "record 2 at byte 17: numbered 3, expected 2"},
-        {"trailing fragment", WordFileBytes({{1, "CAT"}, {2, "DOG"}}, std::string("\x03\x00\x41", 3)),
+        {"trailing fragment", wordFileBytes({{1, "CAT"}, {2, "DOG"}}, std::string("\x03\x00\x41", 3)),
          "record 3 at byte 34: trailing fragment of 3 bytes"},
-        {"control character first", WordFileBytes({{1, "CAT"}, {2, "\x01OWL"}}),
+        {"control character first", wordFileBytes({{1, "CAT"}, {2, "\x01OWL"}}),
          "record 2 at byte 17: the word is empty: its first character unscrambles to code 1"},
-        {"control character inside", WordFileBytes({{1, "CAT"}, {2, "DOG"}, {3, "E\x7FU"}}),
+        {"control character inside", wordFileBytes({{1, "CAT"}, {2, "DOG"}, {3, "E\x7FU"}}),
          "record 3 at byte 34: character 2 unscrambles to code 127"},
         {"empty file", "", "record 1 at byte 0: no record"},
     };
@@ -218,7 +218,7 @@ TEST_F(QuillowWords, CheckRefusesMoreRecordsThanTheGameCanNumber)
     std::vector<Record> records;
     for (int k = 1; k <= 32768; ++k)
         records.push_back({static_cast<std::int16_t>(k), "W"});
-    const auto file = dir.write("big.dat", WordFileBytes(records));
+    const auto file = dir.write("big.dat", wordFileBytes(records));
     const ToolRun check = quillowWords({"check", file});
     EXPECT_EQ(check.status, 1);
     EXPECT_THAT(check.err, StartsWith(file.string() + ": record 32768 at byte 557039: more than 32,767 records"));
@@ -256,7 +256,7 @@ TEST_F(QuillowWords, UsageAndFileErrors)
     std::vector<std::string> files{"list.txt", "sub"};
     if (geteuid() != 0) {  // root reads any file
         files.insert(files.begin(), "locked.dat");
-        const auto locked = dir.write("locked.dat", WordFileBytes({{1, "CAT"}}));
+        const auto locked = dir.write("locked.dat", wordFileBytes({{1, "CAT"}}));
         std::filesystem::permissions(locked, std::filesystem::perms::none);
         cases.push_back({{"check", locked}, 1, "", locked.string() + ": Permission denied"});
     }
