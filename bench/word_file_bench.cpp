@@ -23,9 +23,9 @@ using namespace quillow;
 
 class NullNotices : public Notices {
 public:
-    int MsgBox(const std::string&, int, const std::optional<std::string>&) override { return IDOK; }
-    void Beep() override {}
-    void EndProgram() override { throw std::runtime_error("the word file was refused"); }
+    int msgBox(const std::string&, int, const std::optional<std::string>&) override { return IDOK; }
+    void beep() override {}
+    void endProgram() override { throw std::runtime_error("the word file was refused"); }
 };
 
 constexpr std::int16_t kRecords = kMaxWordNumber;

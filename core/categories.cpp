@@ -23,7 +23,7 @@ const CategoryRow* findCategoryRow(CategoryId id)
 
 void reportValueNotFound(Notices& notices)
 {
-    notices.MsgBox("Value not found", MB_OK);
+    notices.msgBox("Value not found", MB_OK);
 }
 
 void Categories::FindCategoryFile(CategoryId NFile)

@@ -62,7 +62,7 @@ void Game::drawWordNumber(RandomSource& random)
     const std::int32_t count = std::clamp<std::int32_t>(m_state.MaxWords, 0, kLargestWordNumber);
     // An injected value outside [0, 1) is pulled back so the result stays
     // in 1..count; the clock source never gives one.
-    const double r = std::clamp(random.Next(), 0.0f, std::nextafter(1.0f, 0.0f));
+    const double r = std::clamp(random.next(), 0.0f, std::nextafter(1.0f, 0.0f));
     m_state.WordNumberPicked = static_cast<std::int16_t>(std::floor(r * static_cast<double>(count) + 1.0));
 }
 

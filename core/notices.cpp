@@ -4,8 +4,8 @@ namespace quillow {
 
 void reportBadFile(Notices& notices, const std::string& fileName)
 {
-    notices.Beep();
-    notices.MsgBox("File is missing or corrupted!", MB_OK | MB_ICONSTOP, fileName);
+    notices.beep();
+    notices.msgBox("File is missing or corrupted!", MB_OK | MB_ICONSTOP, fileName);
 }
 
 }  // namespace quillow

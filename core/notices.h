@@ -30,16 +30,16 @@ public:
     // Shows a modal box with `text`, the buttons and icon of `style`, and
     // `title` as caption (the application title when there is none).
     // Returns the button pressed: IDYES only when Yes was pressed.
-    virtual int MsgBox(const std::string& text, int style, const std::optional<std::string>& title = std::nullopt) = 0;
+    virtual int msgBox(const std::string& text, int style, const std::optional<std::string>& title = std::nullopt) = 0;
 
     // Sounds the system's default beep and returns at once.
-    virtual void Beep() = 0;
+    virtual void beep() = 0;
 
     // Ends the program at once with exit status 1: no unload handler runs
     // and nothing is written. The real service never returns; a test
     // double may return by throwing, so callers must not rely on locals
     // after the call and must release what they hold through RAII.
-    virtual void EndProgram() = 0;
+    virtual void endProgram() = 0;
 };
 
 // Tells the player that a word file cannot be used: the beep, then the box

@@ -5,7 +5,7 @@
 
 namespace quillow {
 
-float ClockRandomSource::Next()
+float ClockRandomSource::next()
 {
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     std::mt19937 generator(static_cast<std::mt19937::result_type>(ticks ^ (ticks >> 32)));

@@ -6,14 +6,14 @@ namespace quillow {
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
-    virtual float Next() = 0;
+    virtual float next() = 0;
 };
 
 // Reseeds a generator from a high-resolution clock before every value, so
 // each draw starts from the moment it is made.
 class ClockRandomSource final : public RandomSource {
 public:
-    float Next() override;
+    float next() override;
 };
 
 }  // namespace quillow

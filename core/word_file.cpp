@@ -150,7 +150,7 @@ void WordFiles::GetWordsFromFile(std::int16_t gNum, std::string& gWord) const
 void WordFiles::failFetch() const
 {
     reportBadFile(m_notices, m_categories.CategoryFileName);
-    m_notices.EndProgram();
+    m_notices.endProgram();
 }
 
 }  // namespace quillow

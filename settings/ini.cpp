@@ -21,9 +21,9 @@ void Ini::ReadIniValue(std::string& value)
     constexpr std::size_t kBufferSize = 50;
     std::string text;
     if (GetPrivateProfileString(IniSection, IniKey, "0", text, kBufferSize, filePath()) == 0) {
-        m_notices.Beep();
-        m_notices.MsgBox("A file is missing or corrupted!", MB_OK | MB_ICONSTOP, "Error - 15");
-        m_notices.EndProgram();
+        m_notices.beep();
+        m_notices.msgBox("A file is missing or corrupted!", MB_OK | MB_ICONSTOP, "Error - 15");
+        m_notices.endProgram();
         return;
     }
     const std::size_t first = text.find_first_not_of(' ');
@@ -34,7 +34,7 @@ void Ini::ReadIniValue(std::string& value)
 void Ini::WriteIniValue(const std::string& value)
 {
     if (!WritePrivateProfileString(IniSection, IniKey, value, filePath()))
-        m_notices.Beep();
+        m_notices.beep();
 }
 
 std::filesystem::path Ini::filePath() const

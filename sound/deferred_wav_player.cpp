@@ -42,23 +42,23 @@ WavPlayer* DeferredWavPlayer::player()
     return m_player.get();
 }
 
-void DeferredWavPlayer::StopCurrent()
+void DeferredWavPlayer::stopCurrent()
 {
     // Nothing can be playing before the module is loaded.
     if (m_player)
-        m_player->StopCurrent();
+        m_player->stopCurrent();
 }
 
-bool DeferredWavPlayer::Start(const std::filesystem::path& wav)
+bool DeferredWavPlayer::start(const std::filesystem::path& wav)
 {
     WavPlayer* real = player();
-    return real && real->Start(wav);
+    return real && real->start(wav);
 }
 
-void DeferredWavPlayer::Preload(const std::filesystem::path& wav)
+void DeferredWavPlayer::preload(const std::filesystem::path& wav)
 {
     if (WavPlayer* real = player())
-        real->Preload(wav);
+        real->preload(wav);
 }
 
 }  // namespace quillow

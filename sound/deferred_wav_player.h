@@ -22,9 +22,9 @@ public:
     DeferredWavPlayer(const DeferredWavPlayer&) = delete;
     DeferredWavPlayer& operator=(const DeferredWavPlayer&) = delete;
 
-    void StopCurrent() override;
-    bool Start(const std::filesystem::path& wav) override;
-    void Preload(const std::filesystem::path& wav) override;
+    void stopCurrent() override;
+    bool start(const std::filesystem::path& wav) override;
+    void preload(const std::filesystem::path& wav) override;
 
     // Whether the module was loaded; it is tried once, at the first
     // Preload or Start.

@@ -299,18 +299,18 @@ void QtWavPlayer::abandonWorker()
         Qt::QueuedConnection);
 }
 
-void QtWavPlayer::StopCurrent()
+void QtWavPlayer::stopCurrent()
 {
     if (m_worker)
         QMetaObject::invokeMethod(
             m_worker, [worker = m_worker] { worker->stop(); }, Qt::QueuedConnection);
 }
 
-bool QtWavPlayer::Start(const std::filesystem::path& wav)
+bool QtWavPlayer::start(const std::filesystem::path& wav)
 {
     // Qt reports a broken file only after loading it, and a truncated one
     // never: it waits for the missing bytes. So the file is checked here.
-    if (!IsPlayableWav(wav))
+    if (!isPlayableWav(wav))
         return false;
     try {
         Worker* target = &worker();
@@ -325,9 +325,9 @@ bool QtWavPlayer::Start(const std::filesystem::path& wav)
     }
 }
 
-void QtWavPlayer::Preload(const std::filesystem::path& wav)
+void QtWavPlayer::preload(const std::filesystem::path& wav)
 {
-    if (!IsPlayableWav(wav))
+    if (!isPlayableWav(wav))
         return;
     Worker* target = &worker();
     QMetaObject::invokeMethod(

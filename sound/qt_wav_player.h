@@ -42,7 +42,7 @@ public:
     QtWavPlayer& operator=(const QtWavPlayer&) = delete;
 
     // Stops every effect that is playing or waiting to play.
-    void StopCurrent() override;
+    void stopCurrent() override;
 
     // Returns false at once when `wav` is not a file that IsPlayableWav
     // accepts. Otherwise asks the worker to play it and returns true; the
@@ -50,12 +50,12 @@ public:
     // be no audio output, the file does not load or the output refuses it,
     // when the sound has not begun within the start timeout, and when the
     // output fails later while it plays.
-    bool Start(const std::filesystem::path& wav) override;
+    bool start(const std::filesystem::path& wav) override;
 
     // Asks the worker to connect to the sound service and load `wav`, when
     // the file is playable; returns at once. A failure is not reported here:
     // the next Start of the file fails.
-    void Preload(const std::filesystem::path& wav) override;
+    void preload(const std::filesystem::path& wav) override;
 
 private:
     class Worker;

@@ -42,7 +42,7 @@ void SoundEffects::PlayEndSound()
 
 void SoundEffects::PlayWinSound()
 {
-    const float r = m_random.Next();
+    const float r = m_random.next();
     // n = int(2r + 1) is 1 exactly when r < 0.5. Computing 2r + 1 in single
     // precision would round the largest float below 0.5 up to n = 2.
     Play(r < 0.5f ? kWinSound1 : kWinSound2);
@@ -51,13 +51,13 @@ void SoundEffects::PlayWinSound()
 void SoundEffects::warmUp()
 {
     for (const auto file : std::array{kLostSound, kWinSound1, kWinSound2, kEndSound})
-        m_player.Preload(m_programFolder / file);
+        m_player.preload(m_programFolder / file);
 }
 
 void SoundEffects::Play(std::string_view file)
 {
-    m_player.StopCurrent();
-    if (!m_player.Start(m_programFolder / file))
+    m_player.stopCurrent();
+    if (!m_player.start(m_programFolder / file))
         onFailure();
 }
 

@@ -59,7 +59,7 @@ std::uint32_t frameBytes(const unsigned char* format)
 
 }  // namespace
 
-bool IsPlayableWav(const std::filesystem::path& wav)
+bool isPlayableWav(const std::filesystem::path& wav)
 try {
     const RegularFile file(wav);
     if (!file.isOpen())

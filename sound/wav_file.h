@@ -22,6 +22,6 @@ namespace quillow {
 // they cannot take either fails to load, hangs in loading for ever (a
 // truncated data chunk, a data chunk before the format, a part frame), or
 // brings the program down (a frame rate of 1).
-bool IsPlayableWav(const std::filesystem::path& wav);
+bool isPlayableWav(const std::filesystem::path& wav);
 
 }  // namespace quillow

@@ -12,7 +12,7 @@ public:
     virtual ~WavPlayer() = default;
 
     // Ends the sound now playing, if any, and plays nothing. Never fails.
-    virtual void StopCurrent() = 0;
+    virtual void stopCurrent() = 0;
 
     // Starts playing `wav` in the background and returns at once, without
     // waiting for the sound to end or for the sound service. Returns false
@@ -20,13 +20,13 @@ public:
     // playable WAV file, no audio output), true when it is on its way; a
     // player that learns only later that it could not start it, or that it
     // did not begin in time, calls the late-error handler then.
-    virtual bool Start(const std::filesystem::path& wav) = 0;
+    virtual bool start(const std::filesystem::path& wav) = 0;
 
     // Prepares `wav` so that a later Start of it begins without delay; this
     // may connect to the sound service. Returns at once, plays nothing and
     // reports nothing; a file that cannot be prepared is left for Start to
     // refuse. Does nothing unless a player overrides it.
-    virtual void Preload(const std::filesystem::path& wav) { (void)wav; }
+    virtual void preload(const std::filesystem::path& wav) { (void)wav; }
 
     // Sets the function called, on the caller's thread, when a sound whose
     // Start returned true turns out later not to be playable or not to begin

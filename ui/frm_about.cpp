@@ -148,7 +148,7 @@ void frmAbout::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void ShowAbout(QWidget* owner)
+void showAbout(QWidget* owner)
 {
     frmAbout about(owner);
     about.exec();

@@ -89,6 +89,6 @@ private:
 // Opens a fresh About box, modal over owner (or over the whole application
 // when owner is null), and returns once the player has closed it; the box is
 // then destroyed.
-void ShowAbout(QWidget* owner);
+void showAbout(QWidget* owner);
 
 }  // namespace quillow

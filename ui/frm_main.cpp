@@ -62,7 +62,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRe
 
 }  // namespace
 
-frmMain::frmMain(frmMainServices services)
+frmMain::frmMain(MainWindowServices services)
     : m_services(std::move(services)),
       m_categories(m_services.notices),
       m_wordFiles(m_services.programFolder, m_categories, m_services.notices),
@@ -370,12 +370,12 @@ void frmMain::keyPressEvent(QKeyEvent* event)
 
 void frmMain::mnuHelpRules_Click()
 {
-    ShowRules();
+    showRules();
 }
 
 void frmMain::mnuHelpAbout_Click()
 {
-    ShowAbout(this);
+    showAbout(this);
 }
 
 }  // namespace quillow

@@ -28,7 +28,7 @@ class WavPlayer;
 
 // What the main window needs from the outside world. Tests pass doubles
 // and temporary folders.
-struct frmMainServices {
+struct MainWindowServices {
     Notices& notices;
     RandomSource& random;
     WavPlayer& player;
@@ -44,7 +44,7 @@ class frmMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit frmMain(frmMainServices services);
+    explicit frmMain(MainWindowServices services);
     ~frmMain() override;
 
     // Startup.
@@ -132,7 +132,7 @@ private:
     void updatePlacesDescription();
     ShapeWidget* figurePart(int index) const { return m_figure[static_cast<std::size_t>(index)]; }
 
-    frmMainServices m_services;
+    MainWindowServices m_services;
     Categories m_categories;
     WordFiles m_wordFiles;
     Game m_game;

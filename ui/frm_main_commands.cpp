@@ -8,7 +8,7 @@ namespace quillow {
 
 bool frmMain::askStartNewGame()
 {
-    return m_services.notices.MsgBox("Start New Game?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, "Quillow!") ==
+    return m_services.notices.msgBox("Start New Game?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, "Quillow!") ==
            IDYES;
 }
 
@@ -36,7 +36,7 @@ void frmMain::InitNewGame()
 void frmMain::cmdNewGame_Click()
 {
     if (!CategoryFileValid) {
-        m_services.notices.MsgBox("Please select new category!", MB_OK);
+        m_services.notices.msgBox("Please select new category!", MB_OK);
         return;
     }
     if (!m_game.state().GameOver && !askStartNewGame()) {
@@ -160,7 +160,7 @@ void frmMain::mnuAdvanced_Click()
 
 void frmMain::cmdExit_Click()
 {
-    if (m_services.notices.MsgBox("Quit Game?", MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2, "Quillow!") != IDYES)
+    if (m_services.notices.msgBox("Quit Game?", MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2, "Quillow!") != IDYES)
         return;
     SaveSettings(*m_ini, CurrentCategory, SoundSetting);
     close();

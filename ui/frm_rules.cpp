@@ -78,7 +78,7 @@ void frmRules::paintEvent(QPaintEvent*)
     }
 }
 
-void ShowRules()
+void showRules()
 {
     frmRules rules;
     rules.exec();

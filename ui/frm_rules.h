@@ -38,6 +38,6 @@ private:
 // Opens a fresh How To Play window, modal for the whole application and with
 // no owner, and returns once the player has closed it; the window is then
 // destroyed.
-void ShowRules();
+void showRules();
 
 }  // namespace quillow

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     quillow::DeferredWavPlayer player(programFolder / "quillow-audio.so");
 
     quillow::frmMain window({notices, random, player, programFolder, quillow::configFolder()});
-    notices.setParent(&window);
+    notices.centreBoxesOver(&window);
     window.Form_Initialize();
     window.Form_Load();
     window.show();

@@ -9,7 +9,7 @@
 
 namespace quillow {
 
-int QtNotices::MsgBox(const std::string& text, int style, const std::optional<std::string>& title)
+int QtNotices::msgBox(const std::string& text, int style, const std::optional<std::string>& title)
 {
     QWidget* parent = m_parent && m_parent->isVisible() ? m_parent.data() : nullptr;
     QMessageBox box(parent);
@@ -38,12 +38,12 @@ int QtNotices::MsgBox(const std::string& text, int style, const std::optional<st
     return IDOK;
 }
 
-void QtNotices::Beep()
+void QtNotices::beep()
 {
     QApplication::beep();
 }
 
-void QtNotices::EndProgram()
+void QtNotices::endProgram()
 {
     std::fflush(nullptr);
     std::_Exit(1);

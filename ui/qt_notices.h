@@ -18,12 +18,12 @@ namespace quillow {
 class QtNotices final : public Notices {
 public:
     // Boxes are centred over `parent` when it is set and visible.
-    void setParent(QWidget* parent) { m_parent = parent; }
+    void centreBoxesOver(QWidget* window) { m_parent = window; }
 
-    int MsgBox(const std::string& text, int style, const std::optional<std::string>& title) override;
-    void Beep() override;
+    int msgBox(const std::string& text, int style, const std::optional<std::string>& title) override;
+    void beep() override;
     // Leaves the process at once with exit status 1.
-    [[noreturn]] void EndProgram() override;
+    [[noreturn]] void endProgram() override;
 
 private:
     QPointer<QWidget> m_parent;

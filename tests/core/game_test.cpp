@@ -344,7 +344,7 @@ TEST(Game, ClockSourceStaysBelowOne)
     float low = 1;
     float high = 0;
     for (int i = 0; i < 20000; ++i) {
-        const float r = random.Next();
+        const float r = random.next();
         ASSERT_GE(r, 0.0f);
         ASSERT_LT(r, 1.0f);
         low = std::min(low, r);

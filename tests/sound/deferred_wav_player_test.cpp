@@ -15,10 +15,10 @@ TEST(DeferredWavPlayer, WithoutItsModuleNothingStartsAndNothingBreaks)
     const auto notALibrary = folder.write("quillow-audio.so", "not a library");
     for (const std::filesystem::path& module : {folder / "missing.so", notALibrary}) {
         DeferredWavPlayer player(module);
-        player.StopCurrent();
-        player.Preload(wav);
-        EXPECT_FALSE(player.Start(wav)) << module;
-        EXPECT_FALSE(player.Start(wav)) << module;
+        player.stopCurrent();
+        player.preload(wav);
+        EXPECT_FALSE(player.start(wav)) << module;
+        EXPECT_FALSE(player.start(wav)) << module;
         EXPECT_FALSE(player.isLoaded()) << module;
     }
 }

@@ -63,10 +63,10 @@ int PlayerDriverMain(int argc, char** argv)
         clock.start();
         const auto took = [&clock] { return " " + std::to_string(clock.nsecsElapsed() / 1000); };
         if (command == "start" && hasArgument) {
-            const bool started = player.Start(folder / argv[++i]);
+            const bool started = player.start(folder / argv[++i]);
             say("start " + std::to_string(started) + took());
         } else if (command == "stop") {
-            player.StopCurrent();
+            player.stopCurrent();
             say("stop" + took());
         } else if (command == "lost") {
             effects.PlayLostSound();

@@ -10,8 +10,8 @@ inline constexpr const char* kPlayerDriverFlag = "--player-driver";
 // then the commands argv[3...], each printing one line (a relative folder,
 // and a relative module in QUILLOW_AUDIO_MODULE, are taken from the working
 // folder):
-//   start <file>   Start(file) directly   "start <1|0> <microseconds>"
-//   stop           StopCurrent()          "stop <microseconds>"
+//   start <file>   start(file) directly   "start <1|0> <microseconds>"
+//   stop           stopCurrent()          "stop <microseconds>"
 //   lost|win|end   the effect             "lost <microseconds>" ...
 //   warmup         SoundEffects::warmUp   "warmup <microseconds>"
 //   wait <ms>      runs the event loop    (nothing)

@@ -195,7 +195,7 @@ std::vector<LoudRun> LoudRuns(const std::vector<std::int16_t>& samples, double t
     return runs;
 }
 
-DriverRun RunPlayerDriver(const QProcessEnvironment& environment, const std::filesystem::path& folder,
+DriverRun runPlayerDriver(const QProcessEnvironment& environment, const std::filesystem::path& folder,
                           const QStringList& commands, const std::function<void(QProcess&, const std::string&)>& onLine,
                           int timeoutMs)
 {

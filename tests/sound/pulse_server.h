@@ -87,7 +87,7 @@ struct DriverRun {
     std::vector<std::string> lines;
     std::string errors;
 };
-DriverRun RunPlayerDriver(const QProcessEnvironment& environment, const std::filesystem::path& folder,
+DriverRun runPlayerDriver(const QProcessEnvironment& environment, const std::filesystem::path& folder,
                           const QStringList& commands,
                           const std::function<void(QProcess&, const std::string&)>& onLine = {}, int timeoutMs = 30000);
 

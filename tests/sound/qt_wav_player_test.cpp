@@ -79,7 +79,7 @@ protected:
 TEST_F(QtWavPlayerOnServer, startedSoundIsHeardOnTheSink)
 {
     MonitorRecorder recorder(server);
-    const auto run = RunPlayerDriver(server.clientEnvironment(), folder.path(), {"start", "tone.wav", "wait", "1200"});
+    const auto run = runPlayerDriver(server.clientEnvironment(), folder.path(), {"start", "tone.wav", "wait", "1200"});
     const auto runs = LoudRuns(recorder.stop());
     std::cout << Describe(runs) << "\n";
 
@@ -92,7 +92,7 @@ TEST_F(QtWavPlayerOnServer, startedSoundIsHeardOnTheSink)
 TEST_F(QtWavPlayerOnServer, stopCurrentCutsTheSoundShortAndItStartsAgain)
 {
     MonitorRecorder recorder(server);
-    const auto run = RunPlayerDriver(server.clientEnvironment(), folder.path(),
+    const auto run = runPlayerDriver(server.clientEnvironment(), folder.path(),
                                      {"start", "tone.wav", "wait", "300", "stop", "wait", "700", "start", "tone.wav",
                                       "wait", "300", "stop", "wait", "700"});
     const auto runs = LoudRuns(recorder.stop());
@@ -112,7 +112,7 @@ TEST_F(QtWavPlayerOnServer, theGamesModulePlaysTheEffectsOnTheSink)
     QProcessEnvironment environment = server.clientEnvironment();
     environment.insert("QUILLOW_AUDIO_MODULE", QUILLOW_AUDIO_MODULE);
     MonitorRecorder recorder(server);
-    const auto run = RunPlayerDriver(environment, kShippedSounds, {"warmup", "wait", "300", "end", "wait", "1600"});
+    const auto run = runPlayerDriver(environment, kShippedSounds, {"warmup", "wait", "300", "end", "wait", "1600"});
     const auto runs = LoudRuns(recorder.stop());
     EXPECT_EQ(Results(run), (std::vector<std::string>{"end"})) << Describe(run);
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
@@ -156,7 +156,7 @@ TEST_F(QtWavPlayerOnServer, soundInAFolderWhoseNameIsNotUtf8IsHeard)
         if (fromModule)
             environment.insert("QUILLOW_AUDIO_MODULE", "quillow-audio.so");
         MonitorRecorder recorder(server);
-        const auto run = RunPlayerDriver(environment, ".", {"start", "tone.wav", "wait", "1200"});
+        const auto run = runPlayerDriver(environment, ".", {"start", "tone.wav", "wait", "1200"});
         const auto runs = LoudRuns(recorder.stop());
 
         ASSERT_EQ(Results(run), (std::vector<std::string>{"start 1"})) << "module " << fromModule << "\n"
@@ -168,7 +168,7 @@ TEST_F(QtWavPlayerOnServer, soundInAFolderWhoseNameIsNotUtf8IsHeard)
 
 TEST_F(QtWavPlayerOnServer, shippedSoundsStartColdAndAfterWarmUp)
 {
-    const auto run = RunPlayerDriver(server.clientEnvironment(), kShippedSounds,
+    const auto run = runPlayerDriver(server.clientEnvironment(), kShippedSounds,
                                      {"start", "Nwin2.WAV", "wait",    "300",  "warmup", "wait",      "500",
                                       "start", "Ywin1.WAV", "wait",    "200",  "start",  "Ywin2.WAV", "wait",
                                       "200",   "start",     "End.WAV", "wait", "200",    "lost",      "wait",
@@ -190,7 +190,7 @@ TEST_F(QtWavPlayerOnServer, brokenFilesAreRefusedAtOnceAndSwitchTheEffectsOff)
     std::filesystem::create_directory(folder / "Ywin2.WAV");
 
     const auto run =
-        RunPlayerDriver(server.clientEnvironment(), folder.path(),
+        runPlayerDriver(server.clientEnvironment(), folder.path(),
                         {"start", "tone.wav", "start", "Nwin2.WAV", "start", "End.WAV", "start", "Ywin1.WAV", "start",
                          "Ywin2.WAV", "start", "missing.wav", "lost", "end", "win", "wait", "500"});
 
@@ -202,7 +202,7 @@ TEST_F(QtWavPlayerOnServer, brokenFilesAreRefusedAtOnceAndSwitchTheEffectsOff)
 
 TEST_F(QtWavPlayerOnServer, startFailsOnceTheServerHasGone)
 {
-    const auto run = RunPlayerDriver(
+    const auto run = runPlayerDriver(
         server.clientEnvironment(), folder.path(),
         {"start", "tone.wav", "wait", "300", "sync", "wait", "500", "start", "tone.wav", "wait", "1500"},
         [this](QProcess& driver, const std::string& line) {
@@ -223,7 +223,7 @@ TEST(QtWavPlayerWithoutServer, startFailsAndTheEffectsReportIt)
     const auto environment =
         PulseClientEnvironment(home.path(), "unix:" + QString::fromStdString((home / "none").string()));
     const auto run =
-        RunPlayerDriver(environment, kShippedSounds,
+        runPlayerDriver(environment, kShippedSounds,
                         {"warmup", "start", "Nwin2.WAV", "wait", "1000", "lost", "win", "end", "wait", "1000"});
     std::cout << Describe(run);
 
@@ -243,7 +243,7 @@ TEST_F(QtWavPlayerOnServer, serverHungFromTheStartNeverHoldsTheCallerAndFailsThe
     server.freeze();
     QElapsedTimer clock;
     clock.start();
-    const auto run = RunPlayerDriver(server.clientEnvironment(), kShippedSounds,
+    const auto run = runPlayerDriver(server.clientEnvironment(), kShippedSounds,
                                      {"warmup", "lost", "wait", "3000", "stop", "win", "end", "wait", "3000"});
     const auto elapsed = clock.elapsed();
     std::cout << Describe(run) << "longest call " << LongestCallMs(run) << " ms, run " << elapsed << " ms\n";
@@ -273,7 +273,7 @@ TEST_P(ServerStallsMidGame, effectFailsInTimeAndPlaysAgainOnceTheServerGoesOn)
 {
     std::optional<MonitorRecorder> recorder;
     int syncs = 0;
-    const auto run = RunPlayerDriver(
+    const auto run = runPlayerDriver(
         server.clientEnvironment(), kShippedSounds,
         {"warmup", "wait", "500",  "lost", "wait",   "800",  "sync", "lost", "wait", "3000",
          "stop",   "sync", "wait", "500",  "warmup", "wait", "500",  "end",  "wait", "2500"},

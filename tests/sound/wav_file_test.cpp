@@ -42,7 +42,7 @@ TEST_P(WavFileCheck, acceptsExactlyWhatThePlayerCanPlay)
 {
     const TempDir dir;
     const auto file = dir.write("sound.wav", GetParam().bytes);
-    EXPECT_EQ(IsPlayableWav(file), GetParam().playable);
+    EXPECT_EQ(isPlayableWav(file), GetParam().playable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,7 +104,7 @@ TEST(WavFileCheck, manyChunksBeforeDataAreRefused)
     for (int i = 0; i < 300; ++i)
         filler += Chunk("JUNK", "");
     const TempDir dir;
-    EXPECT_FALSE(IsPlayableWav(dir.write("many.wav", Riff(kFmt + filler + kData))));
+    EXPECT_FALSE(isPlayableWav(dir.write("many.wav", Riff(kFmt + filler + kData))));
 }
 
 TEST(WavFileCheck, onlyRegularFilesCount)
@@ -117,15 +117,15 @@ TEST(WavFileCheck, onlyRegularFilesCount)
     // Opening a FIFO for reading would wait for a writer that never comes.
     ASSERT_EQ(::mkfifo((dir / "fifo.wav").c_str(), 0600), 0);
 
-    EXPECT_TRUE(IsPlayableWav(dir / "link.wav"));
-    EXPECT_FALSE(IsPlayableWav(dir / "missing.wav"));
-    EXPECT_FALSE(IsPlayableWav(dir / "folder.wav"));
-    EXPECT_FALSE(IsPlayableWav(dir / "dangling.wav"));
-    EXPECT_FALSE(IsPlayableWav(dir / "fifo.wav"));
+    EXPECT_TRUE(isPlayableWav(dir / "link.wav"));
+    EXPECT_FALSE(isPlayableWav(dir / "missing.wav"));
+    EXPECT_FALSE(isPlayableWav(dir / "folder.wav"));
+    EXPECT_FALSE(isPlayableWav(dir / "dangling.wav"));
+    EXPECT_FALSE(isPlayableWav(dir / "fifo.wav"));
 }
 
 // The process's peak resident memory in KiB (VmHWM), or -1 when unknown.
-long PeakMemoryKiB()
+long peakMemoryKiB()
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -160,9 +160,9 @@ TEST_P(WavFileSize, filesAboveSixteenMebibytesAreRefusedWithoutBeingRead)
     const auto wav = dir.write("big.wav", header);
     std::filesystem::resize_file(wav, size);
 
-    const long before = PeakMemoryKiB();
-    EXPECT_EQ(IsPlayableWav(wav), GetParam().playable);
-    const long after = PeakMemoryKiB();
+    const long before = peakMemoryKiB();
+    EXPECT_EQ(isPlayableWav(wav), GetParam().playable);
+    const long after = peakMemoryKiB();
     ASSERT_GT(before, 0);
     EXPECT_LT(after - before, 4 * 1024) << "peak memory grew by " << after - before << " KiB";
 }
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WavFileSize,
 TEST(WavFileCheck, shippedSoundsArePlayable)
 {
     for (const char* name : {"Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV"})
-        EXPECT_TRUE(IsPlayableWav(std::filesystem::path(QUILLOW_SOUNDS_DIR) / name)) << name;
+        EXPECT_TRUE(isPlayableWav(std::filesystem::path(QUILLOW_SOUNDS_DIR) / name)) << name;
 }
 
 }  // namespace

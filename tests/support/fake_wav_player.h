@@ -22,20 +22,20 @@ public:
     std::set<std::string> failing;
     int stops = 0;
 
-    void StopCurrent() override
+    void stopCurrent() override
     {
         ++stops;
         record("stop");
     }
 
-    bool Start(const std::filesystem::path& wav) override
+    bool start(const std::filesystem::path& wav) override
     {
         started.push_back(wav.filename().string());
         record("start " + wav.string());
         return !failing.contains(wav.filename().string());
     }
 
-    void Preload(const std::filesystem::path& wav) override { record("preload " + wav.string()); }
+    void preload(const std::filesystem::path& wav) override { record("preload " + wav.string()); }
 
     // What a real player does when a started file fails to play later.
     void failLate() { reportLateError(); }

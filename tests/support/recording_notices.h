@@ -31,7 +31,7 @@ public:
     int beeps = 0;
     bool ended = false;
 
-    int MsgBox(const std::string& text, int style, const std::optional<std::string>& title) override
+    int msgBox(const std::string& text, int style, const std::optional<std::string>& title) override
     {
         calls.emplace_back("box");
         boxes.push_back({text, style, title});
@@ -42,13 +42,13 @@ public:
         return answer;
     }
 
-    void Beep() override
+    void beep() override
     {
         calls.emplace_back("beep");
         ++beeps;
     }
 
-    void EndProgram() override
+    void endProgram() override
     {
         calls.emplace_back("end");
         ended = true;

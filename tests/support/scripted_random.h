@@ -18,7 +18,7 @@ public:
 
     std::deque<float> values;
 
-    float Next() override
+    float next() override
     {
         if (m_log)
             m_log->push_back("draw");

@@ -48,10 +48,10 @@ void takeScreenshots(const QString& dir)
 {
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
     saveWhenModalOpens(dir, "rules@" + scale + "x");
-    ShowRules();
+    showRules();
     QWidget owner;
     saveWhenModalOpens(dir, "about@" + scale + "x");
-    ShowAbout(&owner);
+    showAbout(&owner);
 }
 
 QImage load(const QString& path)

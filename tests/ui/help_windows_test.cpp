@@ -218,7 +218,7 @@ TEST(RulesWindow, opensModalWithoutOwnerAndIsDestroyedWhenClosed)
             expectCentred(window);
             way.close(window);
         });
-        ShowRules();
+        showRules();
         EXPECT_TRUE(seen) << way.name;
         EXPECT_TRUE(opened.isNull()) << way.name << ": the window outlived its opener";
     }
@@ -306,7 +306,7 @@ TEST(AboutBox, opensFreshOverItsOwnerEachTimeAndClosesByOkEnterEscOrCloseBox)
             c.way.close(box);
             EXPECT_EQ(clicks.count(), c.okClicks) << c.way.name;
         });
-        ShowAbout(&owner);
+        showAbout(&owner);
         EXPECT_TRUE(seen) << c.way.name;
         EXPECT_TRUE(opened.isNull()) << c.way.name << ": the box outlived its opener";
     }

@@ -38,7 +38,7 @@ public:
         // The old window goes first: it unhooks its sound handler from the
         // shared player, which must not undo the new window's hook.
         window.reset();
-        window = std::make_unique<frmMain>(frmMainServices{notices, random, player, program.path(), config.path()});
+        window = std::make_unique<frmMain>(MainWindowServices{notices, random, player, program.path(), config.path()});
         try {
             window->Form_Initialize();
             window->Form_Load();

@@ -41,7 +41,7 @@ int showAndAnswer(int style, const std::optional<std::string>& title, Seen& seen
         answer(box);
     });
     QtNotices notices;
-    return notices.MsgBox("Text", style, title);
+    return notices.msgBox("Text", style, title);
 }
 
 TEST(QtNotices, EachStyleHasItsButtonsIconAndDefault)
