@@ -1,7 +1,6 @@
 #include "deferred_wav_player.h"
 
-#include <QLibrary>
-#include <QString>
+#include <dlfcn.h>
 
 namespace quillow {
 
@@ -27,8 +26,14 @@ WavPlayer* DeferredWavPlayer::player()
     if (m_tried)
         return m_player.get();
     m_tried = true;
-    m_library = std::make_unique<QLibrary>(QString::fromStdString(m_module.string()));
-    const auto create = reinterpret_cast<CreatePlayer>(m_library->resolve("quillow_create_wav_player"));
+    // The module is loaded by the bytes of its name, which need not be
+    // valid text in any encoding. A name without a folder would make the
+    // loader search the system's library folders; it means the current one.
+    const std::filesystem::path module = m_module.has_parent_path() ? m_module : "." / m_module;
+    m_library = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_library)
+        return nullptr;
+    const auto create = reinterpret_cast<CreatePlayer>(::dlsym(m_library, "quillow_create_wav_player"));
     if (!create)
         return nullptr;
     m_player.reset(create());

@@ -1,7 +1,6 @@
 #include "qt_wav_player.h"
 
 #include <QAudioDevice>
-#include <QFile>
 #include <QMediaDevices>
 #include <QMetaObject>
 #include <QObject>
@@ -22,6 +21,7 @@
 
 #include <cstdlib>
 
+#include "core/regular_file.h"
 #include "sound/wav_file.h"
 
 namespace quillow {
@@ -31,6 +31,10 @@ namespace {
 // How long the player, when it goes, lets a worker that is not known to be
 // stuck finish with its effects. A worker that is stuck is left behind.
 constexpr unsigned long kWorkerEndWaitMs = 500;
+
+// Numbers the sources handed to Qt, so that no two effects in the process
+// share a source name; see QtWavPlayer::Worker::effectFor.
+std::atomic<unsigned> g_lastSource{0};
 
 // Workers now inside a call that may talk to the sound service.
 std::atomic<int> g_callsIntoAudio{0};
@@ -146,20 +150,29 @@ private:
             answer(id, false);
             return;
         }
-        Effect& effect = effectFor(wav);
-        effect.started = true;
-        effect.waiting.push_back(id);
+        Effect* effect = effectFor(wav);
+        if (!effect) {
+            answer(id, false);
+            return;
+        }
+        effect->started = true;
+        effect->waiting.push_back(id);
         // A loaded sound opens its output stream inside play(): this is
         // where a hung sound service holds the thread.
-        effect.sound.play();
-        switch (effect.sound.status()) {
-        case QSoundEffect::Error: answerAll(effect, false); break;
-        case QSoundEffect::Ready: answerAll(effect, effect.sound.isPlaying()); break;
+        effect->sound.play();
+        switch (effect->sound.status()) {
+        case QSoundEffect::Error: answerAll(*effect, false); break;
+        case QSoundEffect::Ready: answerAll(*effect, effect->sound.isPlaying()); break;
         default: break;  // answered once it has loaded and begun, or failed
         }
     }
 
     struct Effect {
+        explicit Effect(const std::filesystem::path& wav) : file(wav) {}
+
+        // Qt reads the sound through this descriptor; declared before the
+        // sound, so that it is closed only after the sound has gone.
+        RegularFile file;
         QSoundEffect sound;
         std::vector<unsigned> waiting;  // starts not yet answered
         bool started = false;
@@ -172,13 +185,17 @@ private:
         return !QMediaDevices::defaultAudioOutput().isNull();
     }
 
-    Effect& effectFor(const std::filesystem::path& wav)
+    // The effect of `wav`, made and its loading begun on the first call;
+    // null when the file cannot be opened now (a later call tries again).
+    Effect* effectFor(const std::filesystem::path& wav)
     {
-        auto& slot = m_effects[wav];
-        if (slot)
-            return *slot;
-        slot = std::make_unique<Effect>();
-        Effect* effect = slot.get();
+        if (const auto found = m_effects.find(wav); found != m_effects.end())
+            return found->second.get();
+        auto made = std::make_unique<Effect>(wav);
+        if (!made->file.isOpen())
+            return nullptr;
+        Effect* effect = made.get();
+        m_effects.emplace(wav, std::move(made));
         QObject::connect(&effect->sound, &QSoundEffect::playingChanged, &effect->sound, [this, effect] {
             if (effect->sound.isPlaying())
                 answerAll(*effect, true);
@@ -192,9 +209,20 @@ private:
             else if (effect->started)
                 m_link->post([](QtWavPlayer& player) { player.reportLateError(); }, m_link);
         });
+        // Qt takes a file name as text, and a name that is not valid UTF-8
+        // (the system allows any bytes) would come back from it as another
+        // name. So the file is opened here by its own bytes, and Qt reads it
+        // through the descriptor's /proc name, all ASCII, which stays valid
+        // while the effect lives. Qt may keep a loaded sound by its source
+        // URL after the effect has gone, and descriptor numbers are reused:
+        // the query, which Qt does not use to open the file, makes each
+        // source one of its own, so no effect gets the sound of a file
+        // closed before.
+        QUrl source = QUrl::fromLocalFile(QStringLiteral("/proc/self/fd/%1").arg(effect->file.descriptor()));
+        source.setQuery(QStringLiteral("source=%1").arg(++g_lastSource));
         // The sound is loaded on Qt's loader thread; setSource returns at once.
-        effect->sound.setSource(QUrl::fromLocalFile(QFile::decodeName(wav.c_str())));
-        return *effect;
+        effect->sound.setSource(source);
+        return effect;
     }
 
     void answer(unsigned id, bool playing)

@@ -20,6 +20,8 @@ namespace quillow {
 // PulseAudio). The calls below post their work to that thread and return at
 // once. Each file gets its own QSoundEffect the first time it is preloaded
 // or started, and keeps it, so a file plays again without being read again.
+// The file is opened by the bytes of its path, so any name the system allows
+// works, and stays open as long as its effect.
 //
 // A hung sound service can hold the worker inside the audio library for
 // good. A start that has not begun playing within the start timeout counts

@@ -35,6 +35,7 @@ from quillow_session import (
     send_wm_delete_window,
     wait_until,
 )
+from sound_stall_test import PulseServer
 
 # The one word of every test's word file, so that each game is known in
 # advance: six different letters, none of A to H, J or K.
@@ -426,22 +427,43 @@ def odd_program_folder_plays(s):
     # the game at exit for ever.
     os.makedirs(os.path.dirname(s.geometry_path))
     os.mkfifo(s.geometry_path)
-    s.start_servers()
-    s.start_game()
-    check_equal(s.status_panel(2), "Category is Food", "status panel 2")
-    check(all(letters_enabled(s).values()), "some letter buttons are disabled at the start of a game")
-    s.focus()
-    s.key(*WORD.lower())
-    wait_until("'You Win!'", lambda: s.game_status() == "You Win!")
-    check_equal(s.word_row(), " ".join(WORD), "the word row")
+    check(shutil.which("pulseaudio") and shutil.which("pactl"),
+          "missing pulseaudio or pactl (scripts/setup --test installs them)")
+    server = PulseServer(s.root)
+    try:
+        s.start_servers()
+        s.env["PULSE_SERVER"] = server.address
+        s.start_game()
+        check_equal(s.status_panel(2), "Category is Food", "status panel 2")
+        check(all(letters_enabled(s).values()), "some letter buttons are disabled at the start of a game")
+        # The sound module and the sounds beside the program were loaded by
+        # a text path that came back as another name: the first effect
+        # failed and switched sound off.
+        s.choose_menu("Options", "Sound", "On")
+        wait_until("the check mark on Sound > On", lambda: s.checked(s.menu_item("Options", "Sound", "On")))
+        press(s, "A")
+        wait_until("the game to connect to the sound server", server.game_connected, 10)
+        # A start that fails does so within 2 s.
+        time.sleep(3)
+        check(s.checked(s.menu_item("Options", "Sound", "On")), "sound switched off after a wrong letter")
+        s.choose_menu("Options", "Sound", "Off")
+        wait_until("the check mark on Sound > Off", lambda: s.checked(s.menu_item("Options", "Sound", "Off")))
+        s.focus()
+        s.key(*WORD.lower())
+        wait_until("'You Win!'", lambda: s.game_status() == "You Win!")
+        check_equal(s.word_row(), " ".join(WORD), "the word row")
 
-    s.click(s.button("Exit"))
-    s.answer("Quillow!", "Yes")
-    check_equal(s.exit_status(), 0, "exit status")
+        s.click(s.button("Exit"))
+        s.answer("Quillow!", "Yes")
+        check_equal(s.exit_status(), 0, "exit status")
+    finally:
+        server.stop()
     lines = s.settings_bytes().decode().splitlines()
     check_equal(lines, ["[Category]", "File= 2", "[Settings]", "PlaySound= 0"], "the settings file")
     check(not os.path.exists(stale), "the stale temporary file is still there")
-    check_equal(sorted(os.listdir(s.config)), ["Quillow", "quillow.ini"], "the configuration folder")
+    # The sound library keeps its own folder there once it has connected.
+    left = sorted(name for name in os.listdir(s.config) if name != "pulse")
+    check_equal(left, ["Quillow", "quillow.ini"], "the configuration folder")
     check(stat.S_ISFIFO(os.lstat(s.geometry_path).st_mode), "the FIFO at the geometry file was replaced")
 
 

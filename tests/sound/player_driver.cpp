@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -38,16 +39,18 @@ int PlayerDriverMain(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc < 3)
         return 2;
-    const std::filesystem::path folder = argv[2];
+    // Relative names are made absolute from the working folder, by its bytes:
+    // that is how a test hands over a folder whose name is no valid text.
+    const std::filesystem::path folder = std::filesystem::absolute(argv[2]).lexically_normal();
 
     // With QUILLOW_AUDIO_MODULE set the player comes from that module, as
     // in the game; otherwise it is linked in.
-    const QString module = qEnvironmentVariable("QUILLOW_AUDIO_MODULE");
+    const char* module = std::getenv("QUILLOW_AUDIO_MODULE");
     std::unique_ptr<WavPlayer> owned;
-    if (module.isEmpty())
+    if (!module || !*module)
         owned = std::make_unique<QtWavPlayer>();
     else
-        owned = std::make_unique<DeferredWavPlayer>(module.toStdString());
+        owned = std::make_unique<DeferredWavPlayer>(std::filesystem::absolute(module));
     WavPlayer& player = *owned;
     ClockRandomSource random;
     SoundEffects effects(player, random, folder);

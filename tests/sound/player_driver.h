@@ -7,7 +7,9 @@ inline constexpr const char* kPlayerDriverFlag = "--player-driver";
 
 // Plays sounds in its own process, as the game would: a QtWavPlayer and
 // SoundEffects on the program folder argv[2] with the clock random source,
-// then the commands argv[3...], each printing one line:
+// then the commands argv[3...], each printing one line (a relative folder,
+// and a relative module in QUILLOW_AUDIO_MODULE, are taken from the working
+// folder):
 //   start <file>   start(file) directly   "start <1|0> <microseconds>"
 //   stop           stopCurrent()          "stop <microseconds>"
 //   lost|win|end   the effect             "lost <microseconds>" ...

@@ -119,6 +119,53 @@ TEST_F(QtWavPlayerOnServer, theGamesModulePlaysTheEffectsOnTheSink)
     EXPECT_FALSE(runs.empty()) << Describe(runs);
 }
 
+// Makes `folder` this process's working folder, and so the one of the
+// players it starts, until the object goes. A folder whose name is no valid
+// text cannot be handed to a child process through Qt's text types.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(m_previous, ignored);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
+
+TEST_F(QtWavPlayerOnServer, soundInAFolderWhoseNameIsNotUtf8IsHeard)
+{
+    // Any bytes but '/' and NUL make a folder name; this one is no UTF-8.
+    const auto odd = folder / "prog-\xff\xfe-caf\xe9";
+    std::filesystem::create_directory(odd);
+    std::filesystem::copy_file(tone, odd / "tone.wav");
+    std::filesystem::copy_file(QUILLOW_AUDIO_MODULE, odd / "quillow-audio.so");
+    const WorkingFolder inOdd(odd);
+
+    // Both the player and the module were once reached through a text path
+    // that came back as another name: the start failed, nothing was heard.
+    for (const bool fromModule : {false, true}) {
+        QProcessEnvironment environment = server.clientEnvironment();
+        if (fromModule)
+            environment.insert("QUILLOW_AUDIO_MODULE", "quillow-audio.so");
+        MonitorRecorder recorder(server);
+        const auto run = runPlayerDriver(environment, ".", {"start", "tone.wav", "wait", "1200"});
+        const auto runs = LoudRuns(recorder.stop());
+
+        ASSERT_EQ(Results(run), (std::vector<std::string>{"start 1"})) << "module " << fromModule << "\n"
+                                                                       << Describe(run);
+        EXPECT_EQ(run.exitCode, 0) << Describe(run);
+        EXPECT_FALSE(runs.empty()) << "module " << fromModule << ": " << Describe(runs);
+    }
+}
+
 TEST_F(QtWavPlayerOnServer, shippedSoundsStartColdAndAfterWarmUp)
 {
     const auto run = runPlayerDriver(server.clientEnvironment(), kShippedSounds,
