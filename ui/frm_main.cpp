@@ -11,8 +11,6 @@
 #include <QStyleOption>
 #include <QTimer>
 
-#include <ranges>
-
 #include "ui/geometry.h"
 #include "settings/first_start.h"
 #include "settings/ini.h"
@@ -409,7 +407,8 @@ void frmMain::Form_Unload()
 {
     // Every other open window goes first, the most recent first.
     const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : std::ranges::reverse_view(windows)) {
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        QWidget* window = windows[i];
         if (window != this && window->isVisible())
             window->close();
     }

@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kMiB = std::uint64_t{1024} * 1024;
 
 // A field of /proc/self/status in KiB ("VmHWM", "VmRSS", "VmSize").
 std::uint64_t statusKiB(const std::string& field)
@@ -70,7 +70,7 @@ struct LargeFile {
         if (filler != '\0') {
             const std::string block(kMiB, filler);
             for (std::uint64_t done = 0; done < middleLength; done += kMiB) {
-                const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kMiB, middleLength - done));
+                const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kMiB, middleLength - done));
                 ASSERT_EQ(::pwrite(fd, block.data(), n, static_cast<off_t>(head.size() + done)),
                           static_cast<ssize_t>(n));
             }
@@ -89,7 +89,7 @@ struct LargeFile {
             return false;
         const std::string expected(kMiB, filler);
         for (std::uint64_t left = middleLength; left > 0;) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, kMiB));
+            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, kMiB));
             block.assign(n, '\1');
             if (!in.read(block.data(), static_cast<std::streamsize>(n)) || block.compare(0, n, expected, 0, n) != 0)
                 return false;

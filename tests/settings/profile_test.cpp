@@ -205,7 +205,9 @@ TEST_F(ProfileTest, readsAndWritesAcrossTheReadBlockBoundary)
     // Every byte of the tail up to the value lands on the boundary once.
     for (std::size_t at = 0; at <= tail.find('7') + 2; ++at) {
         const std::string filler(kBlock - head - at, 'c');
-        const std::string text = "; " + filler + tail;
+        std::string text = "; ";
+        text += filler;
+        text += tail;
         SCOPED_TRACE("boundary before byte " + std::to_string(at) + " of the tail");
         EXPECT_EQ(readText(text), "7");
         std::string sound;

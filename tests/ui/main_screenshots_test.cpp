@@ -248,7 +248,8 @@ TEST(MainScreenshots, StandardBarsMenuMarksAndClearWordRowAtEveryScale)
         // The word row: Q, J and the comma stay above the underlines, with at
         // least one logical pixel of board between. The top of the
         // underlines is found in the place of the still hidden U.
-        const int underlineLeft = px(1681 + 360) * scale, underlineRight = px(1921 + 360) * scale;
+        const int underlineLeft = px(1681 + 360) * scale;
+        const int underlineRight = px(1921 + 360) * scale;
         int underlineTop = -1;
         for (int y = px(4080) * scale; y < px(4500) * scale && underlineTop < 0; ++y) {
             if (inkInRow(advanced, y, underlineLeft, underlineRight) >= (underlineRight - underlineLeft) * 3 / 4)
@@ -256,7 +257,8 @@ TEST(MainScreenshots, StandardBarsMenuMarksAndClearWordRowAtEveryScale)
         }
         ASSERT_GT(underlineTop, 0) << "no underline found, scale " << scale;
         for (const int place : {0, 4, 6}) {  // Q, the comma, J
-            const int left = px(1680 + 360 * place) * scale, right = px(1680 + 360 * place + 255) * scale;
+            const int left = px(1680 + 360 * place) * scale;
+            const int right = px(1680 + 360 * place + 255) * scale;
             EXPECT_GT(inkInRow(advanced, underlineTop - 6 * scale, left, right) +
                           inkInRow(advanced, underlineTop - 10 * scale, left, right),
                       0)
@@ -272,7 +274,8 @@ TEST(MainScreenshots, StandardBarsMenuMarksAndClearWordRowAtEveryScale)
 
         // Keyboard focus shows on the board: Tab to B draws a ring round
         // its face, at least along most of its edge.
-        const QImage before = shot("focus-none"), after = shot("focus-tab");
+        const QImage before = shot("focus-none");
+        const QImage after = shot("focus-tab");
         const QRect b(twipsRect(4440 + 240, 2040, 252, 252).topLeft() * scale,
                       twipsRect(4440 + 240, 2040, 252, 252).size() * scale);
         int ring = 0;
