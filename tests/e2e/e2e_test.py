@@ -11,27 +11,21 @@ prints the scenarios' names, one a line; CMake registers one test for each.
 """
 
 import configparser
-import importlib.util
 import os
 import shutil
 import stat
 import subprocess
 import sys
 import time
-import traceback
 
 # The helper module is imported from the source tree, which stays clean.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from quillow_session import (
-    AT_SPI_BUS_LAUNCHER,
-    AT_SPI_REGISTRY,
-    Failure,
-    GameSession,
     check,
     check_equal,
-    install_signal_cleanup,
     raw_word_file,
+    run_scenario_command,
     send_wm_delete_window,
     wait_until,
 )
@@ -593,34 +587,7 @@ SCENARIOS = {
 
 
 def main(argv):
-    if argv[1:] == ["--list"]:
-        print("\n".join(SCENARIOS))
-        return 0
-    if len(argv) != 5 or argv[4] not in SCENARIOS:
-        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
-        return 2
-    quillow, words_tool, sounds_dir, name = argv[1:]
-    missing = [tool for tool in ("Xvfb", "xdotool", "dbus-daemon", "dbus-send") if not shutil.which(tool)]
-    missing += [program for program in (AT_SPI_BUS_LAUNCHER, AT_SPI_REGISTRY) if not os.access(program, os.X_OK)]
-    if importlib.util.find_spec("pyatspi") is None:
-        missing.append(f"pyatspi for {sys.executable}")
-    if missing:
-        print(f"FAIL {name}: missing {', '.join(missing)} (scripts/setup --test installs them)")
-        return 1
-    install_signal_cleanup()
-    started = time.monotonic()
-    try:
-        with GameSession(quillow, words_tool, sounds_dir) as session:
-            SCENARIOS[name](session)
-    except Failure as failure:
-        print(f"FAIL {name}: {failure}")
-        return 1
-    except Exception:  # any other error fails the scenario too
-        traceback.print_exc()
-        print(f"FAIL {name}: error")
-        return 1
-    print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
-    return 0
+    return run_scenario_command(argv, __doc__, SCENARIOS)
 
 
 if __name__ == "__main__":

@@ -16,14 +16,17 @@ titles. Clicks and keys go through xdotool to the real X server.
 import contextlib
 import ctypes
 import ctypes.util
+import importlib.util
 import os
 import select
 import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
+import traceback
 
 DEFAULT_TIMEOUT = 10.0
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -732,3 +735,42 @@ def install_signal_cleanup():
     def raise_exit(signum, _frame):
         raise SystemExit(128 + signum)
     signal.signal(signal.SIGTERM, raise_exit)
+
+
+def run_scenario_command(argv, doc, scenarios, tools=(), play=None):
+    """The command line of a scenario runner: `--list` prints the names of
+    `scenarios`, one a line (the build registers one test for each);
+    `QUILLOW QUILLOW_WORDS SOUNDS_DIR NAME` plays scenario NAME in a fresh
+    GameSession, through `play(session, scenario)` when given. Returns the
+    exit status: 0 passed, 1 failed (with the reason), 2 a usage error."""
+    if argv[1:] == ["--list"]:
+        print("\n".join(scenarios))
+        return 0
+    if len(argv) != 5 or argv[4] not in scenarios:
+        print(doc + "Scenarios: " + ", ".join(scenarios), file=sys.stderr)
+        return 2
+    quillow, words_tool, sounds_dir, name = argv[1:]
+    missing = [tool for tool in ("Xvfb", "xdotool", "dbus-daemon", "dbus-send", *tools) if not shutil.which(tool)]
+    missing += [program for program in (AT_SPI_BUS_LAUNCHER, AT_SPI_REGISTRY) if not os.access(program, os.X_OK)]
+    if importlib.util.find_spec("pyatspi") is None:
+        missing.append(f"pyatspi for {sys.executable}")
+    if missing:
+        print(f"FAIL {name}: missing {', '.join(missing)} (scripts/setup --test installs them)")
+        return 1
+    install_signal_cleanup()
+    started = time.monotonic()
+    try:
+        with GameSession(quillow, words_tool, sounds_dir) as session:
+            if play:
+                play(session, scenarios[name])
+            else:
+                scenarios[name](session)
+    except Failure as failure:
+        print(f"FAIL {name}: {failure}")
+        return 1
+    except Exception:  # any other error fails the scenario too
+        traceback.print_exc()
+        print(f"FAIL {name}: error")
+        return 1
+    print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
+    return 0

@@ -11,16 +11,14 @@ and 1 with the reason when it did not.
 """
 
 import os
-import shutil
 import signal
 import subprocess
 import sys
 import time
-import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quillow_session import Failure, GameSession, check, install_signal_cleanup, wait_until
+from quillow_session import check, run_scenario_command, wait_until
 
 WORD = "TURNIP"
 SOUND_ON = "[Category]\nFile= 2\n[Settings]\nPlaySound= 1\n"
@@ -180,36 +178,16 @@ SCENARIOS = {
 }
 
 
-def main(argv):
-    if argv[1:] == ["--list"]:
-        print("\n".join(SCENARIOS))
-        return 0
-    if len(argv) != 5 or argv[4] not in SCENARIOS:
-        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
-        return 2
-    quillow, words_tool, sounds_dir, name = argv[1:]
-    missing = [tool for tool in ("pulseaudio", "pactl") if not shutil.which(tool)]
-    if missing:
-        print(f"FAIL {name}: missing {', '.join(missing)} (scripts/setup --test installs them)")
-        return 1
-    install_signal_cleanup()
-    started = time.monotonic()
+def play_with_server(session, scenario):
+    server = PulseServer(session.root)
     try:
-        with GameSession(quillow, words_tool, sounds_dir) as session:
-            server = PulseServer(session.root)
-            try:
-                SCENARIOS[name](session, server)
-            finally:
-                server.stop()
-    except Failure as failure:
-        print(f"FAIL {name}: {failure}")
-        return 1
-    except Exception:  # any other error fails the scenario too
-        traceback.print_exc()
-        print(f"FAIL {name}: error")
-        return 1
-    print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
-    return 0
+        scenario(session, server)
+    finally:
+        server.stop()
+
+
+def main(argv):
+    return run_scenario_command(argv, __doc__, SCENARIOS, tools=("pulseaudio", "pactl"), play=play_with_server)
 
 
 if __name__ == "__main__":
