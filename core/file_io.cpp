@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -124,6 +125,21 @@ int createTemporary(const std::filesystem::path& folder, const std::filesystem::
     return -1;
 }
 
+// Gives `from` the name `to` unless something lies under `to` (errno
+// EEXIST then). A file system that cannot rename without replacing gets a
+// hard link instead, which never replaces either.
+bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
 }  // namespace
 
 std::optional<FileError> readWholeFile(const std::filesystem::path& path, std::string& content)
@@ -170,6 +186,7 @@ AtomicFileWriter::~AtomicFileWriter()
 
 void AtomicFileWriter::fail(std::string_view what, const std::string& path, int errorNumber)
 {
+    m_failureNumber = errorNumber;
     try {
         m_failure = std::string(what) + path + ": " + std::strerror(errorNumber);
     } catch (const std::bad_alloc&) {
@@ -270,7 +287,7 @@ bool AtomicFileWriter::copy(const RegularFile& from, std::uint64_t begin, std::o
     return true;
 }
 
-std::optional<std::string> AtomicFileWriter::commit()
+std::optional<std::string> AtomicFileWriter::commit(Existing existing)
 {
     if (m_failure.empty()) {
         // The length is set last, so that a hole at the end is part of it.
@@ -286,10 +303,14 @@ std::optional<std::string> AtomicFileWriter::commit()
             const int error = errno;
             ::unlink(m_temporary.c_str());
             fail("cannot write ", m_temporary.string(), error);
-        } else if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        } else if (existing == Existing::Replace ? ::rename(m_temporary.c_str(), m_target.c_str()) != 0
+                                                 : !renameWithoutReplacing(m_temporary, m_target)) {
             const int error = errno;
             ::unlink(m_temporary.c_str());
-            fail("cannot replace ", m_target.string(), error);
+            if (error == EEXIST && existing == Existing::Keep)
+                fail("", m_target.string(), error);
+            else
+                fail("cannot replace ", m_target.string(), error);
         }
     }
     if (!m_failure.empty())

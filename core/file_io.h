@@ -57,12 +57,20 @@ public:
     // before `end`, or on any failure.
     bool copy(const RegularFile& from, std::uint64_t begin, std::optional<std::uint64_t> end = std::nullopt);
 
-    // Flushes the temporary file and renames it over the target. Returns
-    // nothing on success, else what failed.
-    std::optional<std::string> commit();
+    // Whether commit() may replace a file that lies under the target's name.
+    enum class Existing { Replace, Keep };
+
+    // Flushes the temporary file and renames it over the target. With
+    // Existing::Keep the target's name is taken only while nothing lies
+    // under it; otherwise the commit fails ("TARGET: File exists",
+    // failureNumber() EEXIST) and whatever is there stays. Returns nothing on success, else
+    // what failed.
+    std::optional<std::string> commit(Existing existing = Existing::Replace);
 
     // What failed so far; empty while all is well.
     const std::string& failure() const { return m_failure; }
+    // The system's error number of that failure; 0 while all is well.
+    int failureNumber() const { return m_failureNumber; }
 
 private:
     void fail(std::string_view what, const std::string& path, int errorNumber);
@@ -73,6 +81,7 @@ private:
     int m_fd = -1;
     std::uint64_t m_length = 0;  // bytes of the new file so far, holes included
     std::string m_failure;
+    int m_failureNumber = 0;
 };
 
 // Replaces `target` with a file holding `bytes` through an AtomicFileWriter

@@ -2,12 +2,10 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
+#include <new>
 #include <string>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/file_io.h"
 #include "core/regular_file.h"
@@ -41,30 +39,6 @@ bool makeFolders(const std::filesystem::path& folder)
     return true;
 }
 
-// Gives `from` the name `to` unless `to` exists; true when it did. Sets
-// errno to EEXIST when `to` exists. A file system that cannot rename without
-// replacing gets a hard link instead, which never replaces either.
-bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return false;
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return false;
-    ::unlink(from.c_str());
-    return true;
-}
-
-void syncFolder(const std::filesystem::path& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 DefaultSettingsCopy installDefaultSettings(const std::filesystem::path& defaultFile,
@@ -86,19 +60,16 @@ DefaultSettingsCopy installDefaultSettings(const std::filesystem::path& defaultF
     if (!makeFolders(folder))
         return DefaultSettingsCopy::Failed;
 
-    // The atomic writer replaces whatever lies under its target, so it writes
-    // a staging file of this process's own; the finished file then takes the
-    // settings file's name only if that name is still free.
-    const std::filesystem::path staging =
-        folder / ("." + settingsFile.filename().string() + ".default-" + std::to_string(::getpid()));
-    if (writeFileAtomically(staging, bytes))
+    // The copy takes the settings file's name only if that name is still
+    // free, so a file that appeared meanwhile is never replaced.
+    try {
+        AtomicFileWriter writer(settingsFile);
+        writer.write(bytes);
+        if (writer.commit(AtomicFileWriter::Existing::Keep))
+            return writer.failureNumber() == EEXIST ? DefaultSettingsCopy::UserFileKept : DefaultSettingsCopy::Failed;
+    } catch (const std::bad_alloc&) {
         return DefaultSettingsCopy::Failed;
-    if (!renameWithoutReplacing(staging, settingsFile)) {
-        const bool appeared = errno == EEXIST;
-        ::unlink(staging.c_str());
-        return appeared ? DefaultSettingsCopy::UserFileKept : DefaultSettingsCopy::Failed;
     }
-    syncFolder(folder);
     return DefaultSettingsCopy::Copied;
 }
 

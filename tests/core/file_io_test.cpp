@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -156,6 +157,33 @@ TEST_F(FileIoTest, FailedWriteKeepsTheTargetAndLeavesNoTemporaryFile)
     EXPECT_EQ(noFolder->rfind("cannot create a temporary file in " + (dir / "none").string(), 0), 0u) << *noFolder;
 
     EXPECT_EQ(entries(), 1u) << "temporary file left behind";
+}
+
+// A commit that keeps what exists takes a free name, and leaves whatever lies
+// under a taken one (a file, a dangling link) as it was, with no temporary
+// file left behind.
+TEST_F(FileIoTest, CommitThatKeepsTheExistingTakesOnlyAFreeName)
+{
+    const auto commitKeeping = [](const fs::path& target) {
+        AtomicFileWriter writer(target);
+        writer.write("new");
+        const auto failure = writer.commit(AtomicFileWriter::Existing::Keep);
+        return std::make_pair(failure.has_value(), writer.failureNumber());
+    };
+
+    EXPECT_EQ(commitKeeping(dir / "free.ini"), std::make_pair(false, 0));
+    EXPECT_EQ(TempDir::read(dir / "free.ini"), "new");
+
+    dir.write("taken.ini", "old");
+    EXPECT_EQ(commitKeeping(dir / "taken.ini"), std::make_pair(true, EEXIST));
+    EXPECT_EQ(TempDir::read(dir / "taken.ini"), "old");
+
+    fs::create_symlink(dir / "nowhere", dir / "dangling.ini");
+    EXPECT_EQ(commitKeeping(dir / "dangling.ini"), std::make_pair(true, EEXIST));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.ini"));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+
+    EXPECT_EQ(entries(), 3u) << "temporary file left behind";
 }
 
 // A process id that no process has now: that of a child already reaped.
