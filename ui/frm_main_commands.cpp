@@ -71,10 +71,9 @@ void frmMain::applyChange(const GameChange& change)
     if (change.wordLaid) {
         LoadlblLetter(change.placesShown);
     } else {
-        for (const int place : change.placesShown) {
+        for (const int place : change.placesShown)
             lblLetter[static_cast<std::size_t>(place)]->show();
-            updatePlacesDescription();
-        }
+        updatePlacesDescription();
     }
     if (change.letterPressed >= 0)
         cmdletter[static_cast<std::size_t>(change.letterPressed)]->setEnabled(false);
