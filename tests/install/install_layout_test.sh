@@ -18,30 +18,22 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=program_folder.sh
+source "$(dirname "$0")/program_folder.sh"
 
 prefix=$tmp/prefix
 "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" \
   || { cat "$tmp/install.log"; echo "FAIL: cmake --install"; exit 1; }
 
-# The program folder holds exactly the executable, its sound module, the
-# word files, the sounds and the default settings file.
 program=$prefix/lib/quillow
-expected=(quillow quillow-audio.so
-          animals.dat food.dat holidays.dat home.dat leisure.dat seasons.dat sports.dat weather.dat misc.dat
-          Nwin2.WAV Ywin1.WAV Ywin2.WAV End.WAV quillow.ini)
-actual=$(cd "$program" && ls -A | sort)
-wanted=$(printf '%s\n' "${expected[@]}" | sort)
-[[ "$actual" == "$wanted" ]] || fail "program folder holds"$'\n'"$actual"$'\n'"instead of"$'\n'"$wanted"
+check_program_folder "$program"
 [[ -f "$program/quillow" && ! -L "$program/quillow" && -x "$program/quillow" ]] \
   || fail "$program/quillow is not an executable file"
-for name in "${expected[@]:1}"; do
+for name in "${program_folder_files[@]:1}"; do
   [[ -s "$program/$name" && ! -L "$program/$name" ]] || fail "$program/$name is missing, empty or a link"
   cmp -s "$program/$name" "$build/program/$name" || fail "$program/$name differs from the built $name"
 done
 
-# The default settings: category 1 (Animals), sound on.
-printf '[Category]\nFile= 1\n[Settings]\nPlaySound= 1\n' >"$tmp/default.ini"
-cmp -s "$program/quillow.ini" "$tmp/default.ini" || fail "$program/quillow.ini is not the default settings file"
 
 # bin/quillow is a relative link, so the prefix can be moved as a whole.
 link=$prefix/bin/quillow

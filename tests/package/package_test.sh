@@ -23,22 +23,15 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=tests/install/program_folder.sh
+source tests/install/program_folder.sh
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 app_id=io.github.quillow.Quillow
 program=$root/usr/lib/quillow
 
-# The program folder: the executable, its sound module, the word files, the
-# sounds and the default settings, and nothing else.
-expected=(quillow quillow-audio.so
-          animals.dat food.dat holidays.dat home.dat leisure.dat seasons.dat sports.dat weather.dat misc.dat
-          Nwin2.WAV Ywin1.WAV Ywin2.WAV End.WAV quillow.ini)
-actual=$(cd "$program" && ls -A | sort)
-wanted=$(printf '%s\n' "${expected[@]}" | sort)
-[[ "$actual" == "$wanted" ]] || fail "program folder holds"$'\n'"$actual"$'\n'"instead of"$'\n'"$wanted"
-printf '[Category]\nFile= 1\n[Settings]\nPlaySound= 1\n' >"$tmp/default.ini"
-cmp -s "$program/quillow.ini" "$tmp/default.ini" || fail "usr/lib/quillow/quillow.ini is not the default settings file"
+check_program_folder "$program"
 # The program is started as /usr/bin/quillow; Debian's games folder links it too.
 for link in usr/bin/quillow usr/games/quillow; do
   [[ -L "$root/$link" && "$(readlink -f "$root/$link")" == "$(readlink -f "$root/usr/lib/quillow/quillow")" ]] \
