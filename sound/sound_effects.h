@@ -41,9 +41,9 @@ public:
 
     // Asks the player to prepare all four files, so the first effect of a
     // game starts without delay. Plays nothing, reports nothing and returns
-    // at once. With the Qt player this is where the sound service is first
-    // contacted (on the player's own thread), so call it only while sound is
-    // on: once the window is on screen with sound on, and each time sound is
+    // at once. With the game's player this starts the sound helper, which
+    // connects to the sound service, so call it only while sound is on: once
+    // the window has been painted with sound on, and each time sound is
     // switched on. While sound stays off the game never contacts the sound
     // service.
     void warmUp();

@@ -14,8 +14,8 @@ namespace {
 constexpr int kMaxChunksBeforeData = 256;
 constexpr std::uint32_t kMinFrameRate = 1000;
 constexpr std::uint32_t kMaxFrameRate = 384000;
-// Qt Multimedia reads a sound file whole into memory before it plays it, so
-// the size of the file is the memory it takes. The game's effects are a few
+// The sound helper reads a sound file whole into memory before it plays
+// it, so the size of the file is the memory it takes. The game's effects are a few
 // seconds long (the longest ships at 120 KB); 16 MiB still holds over a
 // minute and a half of 16-bit stereo at 44,100 frames a second, and keeps a
 // stray large file from costing the program its memory.
@@ -37,74 +37,94 @@ bool hasId(const unsigned char* p, const char (&id)[5])
     return std::memcmp(p, id, 4) == 0;
 }
 
-// The bytes of one frame described by a "fmt " chunk's first 16 bytes, or 0
-// when the format is not one the player takes.
-std::uint32_t frameBytes(const unsigned char* format)
+std::uint32_t frameBytes(const WavLayout& layout)
 {
+    return layout.channels * layout.bitsPerSample / 8u;
+}
+
+// The sample layout described by a "fmt " chunk's first 16 bytes, or
+// nothing when the format is not one the player takes.
+std::optional<WavLayout> parseFormat(const unsigned char* format)
+{
+    WavLayout layout;
     const std::uint16_t tag = le16(format);
-    const std::uint16_t channels = le16(format + 2);
-    const std::uint32_t rate = le32(format + 4);
+    layout.channels = le16(format + 2);
+    layout.rate = le32(format + 4);
     const std::uint16_t blockAlign = le16(format + 12);
-    const std::uint16_t bits = le16(format + 14);
-    if (tag != 1 || channels < 1 || channels > 2)
-        return 0;
+    layout.bitsPerSample = le16(format + 14);
+    if (tag != 1 || layout.channels < 1 || layout.channels > 2)
+        return std::nullopt;
+    const std::uint16_t bits = layout.bitsPerSample;
     if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return 0;
-    if (rate < kMinFrameRate || rate > kMaxFrameRate)
-        return 0;
-    if (blockAlign != channels * bits / 8)
-        return 0;
-    return blockAlign;
+        return std::nullopt;
+    if (layout.rate < kMinFrameRate || layout.rate > kMaxFrameRate)
+        return std::nullopt;
+    if (blockAlign != frameBytes(layout))
+        return std::nullopt;
+    return layout;
 }
 
 }  // namespace
 
-bool isPlayableWav(const std::filesystem::path& wav)
+std::optional<WavLayout> readWavLayout(const RegularFile& file)
 try {
-    const RegularFile file(wav);
     if (!file.isOpen())
-        return false;
+        return std::nullopt;
     const std::uint64_t size = file.size();
     if (size > kMaxFileSize)
-        return false;
+        return std::nullopt;
 
     std::array<unsigned char, 12> riff{};
     if (size < riff.size() || !file.readAt(0, riff.data(), riff.size()))
-        return false;
+        return std::nullopt;
     if (!hasId(riff.data(), "RIFF") || !hasId(riff.data() + 8, "WAVE"))
-        return false;
+        return std::nullopt;
 
     // The size in the RIFF header is not checked: writers often get it
     // wrong, and the chunks themselves say where everything lies.
     std::uint64_t offset = riff.size();
-    std::uint32_t frame = 0;
+    std::optional<WavLayout> layout;
     for (int chunk = 0; chunk <= kMaxChunksBeforeData && size - offset >= 8; ++chunk) {
         std::array<unsigned char, 8> header{};
         if (!file.readAt(offset, header.data(), header.size()))
-            return false;
+            return std::nullopt;
         const std::uint64_t body = offset + header.size();
         const std::uint32_t length = le32(header.data() + 4);
         if (length > size - body)
-            return false;
+            return std::nullopt;
 
-        if (hasId(header.data(), "data"))
-            return frame != 0 && length >= frame && length % frame == 0;
+        if (hasId(header.data(), "data")) {
+            const std::uint32_t frame = layout ? frameBytes(*layout) : 0;
+            if (frame == 0 || length < frame || length % frame != 0)
+                return std::nullopt;
+            layout->dataOffset = body;
+            layout->dataLength = length;
+            return layout;
+        }
 
-        // Qt's reader does not skip the pad byte after an odd-sized chunk
-        // and then loses its way in the file.
+        // A common reader does not skip the pad byte after an odd-sized
+        // chunk and then loses its way in the file.
         if (length % 2 != 0)
-            return false;
+            return std::nullopt;
         if (hasId(header.data(), "fmt ")) {
             std::array<unsigned char, 16> format{};
             if (length < format.size() || !file.readAt(body, format.data(), format.size()))
-                return false;
-            frame = frameBytes(format.data());
-            if (frame == 0)
-                return false;
+                return std::nullopt;
+            layout = parseFormat(format.data());
+            if (!layout)
+                return std::nullopt;
         }
         offset = body + length;
     }
-    return false;
+    return std::nullopt;
+} catch (const std::bad_alloc&) {
+    return std::nullopt;
+}
+
+bool isPlayableWav(const std::filesystem::path& wav)
+try {
+    const RegularFile file(wav);
+    return readWavLayout(file).has_value();
 } catch (const std::bad_alloc&) {
     // Copying a long path can fail for want of memory; the file then counts
     // as unreadable rather than ending the program.

@@ -22,14 +22,14 @@ public:
     // did not begin in time, calls the late-error handler then.
     virtual bool start(const std::filesystem::path& wav) = 0;
 
-    // Prepares `wav` so that a later Start of it begins without delay; this
+    // Prepares `wav` so that a later start of it begins without delay; this
     // may connect to the sound service. Returns at once, plays nothing and
-    // reports nothing; a file that cannot be prepared is left for Start to
+    // reports nothing; a file that cannot be prepared is left for start to
     // refuse. Does nothing unless a player overrides it.
     virtual void preload(const std::filesystem::path& wav) { (void)wav; }
 
     // Sets the function called, on the caller's thread, when a sound whose
-    // Start returned true turns out later not to be playable or not to begin
+    // start returned true turns out later not to be playable or not to begin
     // in time. An empty function ignores such errors.
     void setLateErrorHandler(std::function<void()> handler) { m_lateErrorHandler = std::move(handler); }
 

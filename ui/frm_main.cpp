@@ -135,6 +135,7 @@ frmMain::frmMain(MainWindowServices services)
     palette.setColor(QPalette::Window, kGreen);
     m_client->setPalette(palette);
     setCentralWidget(m_client);
+    m_client->installEventFilter(this);
 
     buildMenus();
     buildToolBar();
@@ -423,18 +424,20 @@ void frmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void frmMain::showEvent(QShowEvent* event)
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    QMainWindow::showEvent(event);
-    // The audio device is opened once the window is up, so it never delays
-    // the window's first appearance.
-    if (!m_warmedUp) {
+    // The sound side starts once the board has been painted for the first
+    // time, right after that paint, so that it never delays the window's
+    // first appearance.
+    if (watched == m_client && event->type() == QEvent::Paint && !m_warmedUp) {
         m_warmedUp = true;
+        m_client->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] {
             if (SoundSetting == 1)
                 m_sounds->warmUp();
         });
     }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event)

@@ -4,7 +4,7 @@
 #include "core/program_folder.h"
 #include "core/random_source.h"
 #include "settings/config_folder.h"
-#include "sound/deferred_wav_player.h"
+#include "sound/sound_helper_player.h"
 #include "ui/frm_main.h"
 #include "ui/qt_notices.h"
 
@@ -23,9 +23,10 @@ int main(int argc, char** argv)
     std::filesystem::path programFolder = quillow::programFolder();
     if (programFolder.empty())
         programFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    // Sound comes from a module beside the program, loaded once the window
-    // is up; without it the game plays silently and switches sound off.
-    quillow::DeferredWavPlayer player(programFolder / "quillow-audio.so");
+    // Sound plays in a helper program beside the game, started once the
+    // window is up; without it the game plays silently and switches sound
+    // off.
+    quillow::SoundHelperPlayer player(programFolder / "quillow-sound");
 
     quillow::frmMain window({notices, random, player, programFolder, quillow::configFolder()});
     notices.centreBoxesOver(&window);

@@ -1,25 +1,34 @@
 // Starts a program and measures its start-up on the X display in $DISPLAY:
 // the time from just before exec to the MapNotify of the program's first
-// top-level window, and its memory at that moment and a fixed time later.
+// top-level window and to the first drawing into it, and its memory at those
+// moments and a fixed time later.
 //
 //   startup_probe [--hold SECONDS] [--timeout SECONDS] PROGRAM [ARGS...]
 //
 // Prints one line of key=value pairs and ends the program with SIGTERM:
-//   map_ms       exec to MapNotify, in milliseconds
-//   hwm_map_kb   peak resident memory (VmHWM) when the window mapped
-//   rss_map_kb   resident memory (VmRSS) when the window mapped
-//   cpu_map_ms   CPU time its threads had used by then, and
-//   wait_map_ms  the time they had waited for a CPU (a busy machine's share)
-//   hwm_hold_kb  peak resident memory, --hold seconds after the map (default 1)
-//   rss_hold_kb  resident memory at that time
+//   map_ms         exec to MapNotify, in milliseconds
+//   hwm_map_kb     peak resident memory (VmHWM) when the window mapped
+//   rss_map_kb     resident memory (VmRSS) when the window mapped
+//   cpu_map_ms     CPU time its threads had used by then, and
+//   wait_map_ms    the time they had waited for a CPU (a busy machine's share)
+//   paint_ms       exec to the first drawing into that window (its first paint)
+//   cpu_paint_ms   CPU time its threads had used by then
+//   hwm_paint_kb   peak resident memory at the first paint
+//   hwm_hold_kb    peak resident memory, --hold seconds after the map (default 1)
+//   rss_hold_kb    resident memory at that time
+//   children_hwm_hold_kb, children_rss_hold_kb
+//                  the same, summed over the processes the program started
+//                  and that still run then (its helpers); 0 when none
 // Exits 1 if the program ends or the timeout (default 30 s) passes before a
-// window maps, 2 on bad arguments or no display.
+// window maps and is drawn, 2 on bad arguments or no display.
 //
 // The probe subscribes to SubstructureNotify on the root window before it
 // forks, so no map can be missed. Without a window manager a top-level window
 // maps directly as a child of the root; the window is matched to the program
 // by its _NET_WM_PID, and override-redirect windows (menus, tooltips) are
-// skipped.
+// skipped. Each top-level window gets a DAMAGE object as it is created, well
+// before it can be drawn into, so its first drawing is seen too.
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -28,15 +37,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -59,6 +71,33 @@ Memory readMemory(pid_t pid)
             memory.rssKb = std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return memory;
+}
+
+// The processes `pid` started that still run, their children included.
+std::vector<pid_t> descendants(pid_t pid)
+{
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream children(task.path() / "children");
+        for (pid_t child = 0; children >> child;) {
+            found.push_back(child);
+            for (const pid_t grandchild : descendants(child))
+                found.push_back(grandchild);
+        }
+    }
+    return found;
+}
+
+Memory readChildrenMemory(pid_t pid)
+{
+    Memory total{0, 0};
+    for (const pid_t child : descendants(pid)) {
+        const Memory memory = readMemory(child);
+        total.hwmKb += std::max(0L, memory.hwmKb);
+        total.rssKb += std::max(0L, memory.rssKb);
+    }
+    return total;
 }
 
 struct CpuTime {
@@ -169,6 +208,13 @@ int main(int argc, char** argv)
         std::free(error);
         return 2;
     }
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (!damage || !damage->present) {
+        std::fprintf(stderr, "startup_probe: the X server has no DAMAGE extension\n");
+        return 2;
+    }
+    std::free(xcb_damage_query_version_reply(
+        connection, xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr));
     const int fd = xcb_get_file_descriptor(connection);
     fcntl(fd, F_SETFD, FD_CLOEXEC);
 
@@ -187,19 +233,50 @@ int main(int argc, char** argv)
     const Clock::time_point deadline =
         start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
     Clock::time_point mapped{};
-    while (mapped == Clock::time_point{}) {
+    Clock::time_point painted{};
+    Memory atMap;
+    CpuTime cpuAtMap;
+    Memory atPaint;
+    CpuTime cpuAtPaint;
+    xcb_window_t window = XCB_NONE;
+    std::map<xcb_window_t, Clock::time_point> firstDrawn;
+    const auto paintedNow = [&](Clock::time_point when) {
+        painted = when;
+        atPaint = readMemory(pid);
+        cpuAtPaint = readCpuTime(pid);
+    };
+    while (painted == Clock::time_point{}) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             const Clock::time_point now = Clock::now();
-            if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+            const int type = event->response_type & 0x7F;
+            if (type == XCB_CREATE_NOTIFY) {
+                const auto* create = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+                if (create->parent == root && !create->override_redirect)
+                    xcb_damage_create(connection, xcb_generate_id(connection), create->window,
+                                      XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_flush(connection);
+            } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
+                const auto* drawn = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
+                firstDrawn.emplace(drawn->drawable, now);
+                if (drawn->drawable == window && painted == Clock::time_point{})
+                    paintedNow(now);
+            } else if (type == XCB_MAP_NOTIFY && mapped == Clock::time_point{}) {
                 const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-                if (map->event == root && !map->override_redirect && windowPid(connection, map->window, pidAtom) == pid)
+                if (map->event == root && !map->override_redirect &&
+                    windowPid(connection, map->window, pidAtom) == pid) {
                     mapped = now;
+                    window = map->window;
+                    atMap = readMemory(pid);
+                    cpuAtMap = readCpuTime(pid);
+                    if (const auto drawn = firstDrawn.find(window); drawn != firstDrawn.end())
+                        paintedNow(now);
+                }
             }
             std::free(event);
-            if (mapped != Clock::time_point{})
+            if (painted != Clock::time_point{})
                 break;
         }
-        if (mapped != Clock::time_point{})
+        if (painted != Clock::time_point{})
             break;
         if (xcb_connection_has_error(connection)) {
             std::fprintf(stderr, "startup_probe: lost the display\n");
@@ -212,7 +289,7 @@ int main(int argc, char** argv)
             return 1;
         }
         if (Clock::now() > deadline) {
-            std::fprintf(stderr, "startup_probe: no window within %g s\n", timeoutSeconds);
+            std::fprintf(stderr, "startup_probe: no window drawn within %g s\n", timeoutSeconds);
             endProgram(pid);
             return 1;
         }
@@ -220,18 +297,22 @@ int main(int argc, char** argv)
         poll(&wait, 1, 20);
     }
 
-    const Memory atMap = readMemory(pid);
-    const CpuTime cpuAtMap = readCpuTime(pid);
     std::this_thread::sleep_until(
         mapped + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(holdSeconds)));
     const Memory atHold = readMemory(pid);
+    const Memory childrenAtHold = readChildrenMemory(pid);
     endProgram(pid);
     xcb_disconnect(connection);
 
-    const double mapMs = std::chrono::duration<double, std::milli>(mapped - start).count();
-    std::printf("map_ms=%.2f cpu_map_ms=%.2f wait_map_ms=%.2f hwm_map_kb=%ld rss_map_kb=%ld hwm_hold_kb=%ld "
-                "rss_hold_kb=%ld\n",
-                mapMs, cpuAtMap.runMs, cpuAtMap.waitMs, atMap.hwmKb, atMap.rssKb, atHold.hwmKb, atHold.rssKb);
+    const auto sinceStart = [start](Clock::time_point when) {
+        return std::chrono::duration<double, std::milli>(when - start).count();
+    };
+    std::printf("map_ms=%.2f cpu_map_ms=%.2f wait_map_ms=%.2f hwm_map_kb=%ld rss_map_kb=%ld paint_ms=%.2f "
+                "cpu_paint_ms=%.2f hwm_paint_kb=%ld hwm_hold_kb=%ld rss_hold_kb=%ld children_hwm_hold_kb=%ld "
+                "children_rss_hold_kb=%ld\n",
+                sinceStart(mapped), cpuAtMap.runMs, cpuAtMap.waitMs, atMap.hwmKb, atMap.rssKb, sinceStart(painted),
+                cpuAtPaint.runMs, atPaint.hwmKb, atHold.hwmKb, atHold.rssKb, childrenAtHold.hwmKb,
+                childrenAtHold.rssKb);
     if (atHold.hwmKb < 0) {
         std::fprintf(stderr, "startup_probe: %s ended within %g s of mapping\n", argv[first], holdSeconds);
         return 1;

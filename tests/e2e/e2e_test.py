@@ -29,7 +29,7 @@ from quillow_session import (
     send_wm_delete_window,
     wait_until,
 )
-from sound_stall_test import PulseServer
+from game_sound_test import PulseServer
 
 # The one word of every test's word file, so that each game is known in
 # advance: six different letters, none of A to H, J or K.

@@ -168,10 +168,10 @@ class GameSession(contextlib.AbstractContextManager):
             os.makedirs(self.program)
             self.executable = os.path.join(self.program, "quillow")
             shutil.copy2(quillow, self.executable)
-            # The sound module lies beside the executable, as in a real install.
-            module = os.path.join(os.path.dirname(quillow), "quillow-audio.so")
-            if os.path.exists(module):
-                shutil.copy2(module, os.path.join(self.program, "quillow-audio.so"))
+            # The sound helper lies beside the executable, as in a real install.
+            helper = os.path.join(os.path.dirname(quillow), "quillow-sound")
+            if os.path.exists(helper):
+                shutil.copy2(helper, os.path.join(self.program, "quillow-sound"))
             for name in ("Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV"):
                 shutil.copy2(os.path.join(sounds_dir, name), os.path.join(self.program, name))
         self.settings_path = os.path.join(self.config, "quillow.ini")

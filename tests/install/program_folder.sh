@@ -1,10 +1,10 @@
 # Checks an installed program folder, for the install and package tests,
 # which source this file and define fail() first.
 #   check_program_folder FOLDER
-# FOLDER must hold exactly the executable, its sound module, the word files,
+# FOLDER must hold exactly the executable, its sound helper, the word files,
 # the sounds and the default settings file (category 1, Animals; sound on).
 
-program_folder_files=(quillow quillow-audio.so
+program_folder_files=(quillow quillow-sound
                       animals.dat food.dat holidays.dat home.dat leisure.dat seasons.dat sports.dat weather.dat misc.dat
                       Nwin2.WAV Ywin1.WAV Ywin2.WAV End.WAV quillow.ini)
 

@@ -50,10 +50,11 @@ appstreamcli validate --no-net --strict "$root/usr/share/metainfo/$app_id.metain
 appstreamcli validate-tree --no-net --strict "$root" >"$tmp/appstream-tree.log" 2>&1 \
   || { cat "$tmp/appstream-tree.log"; fail "appstreamcli validate-tree"; }
 
-# The dependencies: the Qt libraries the program and its sound module link,
-# found by dpkg-shlibdeps, and the fonts the window asks for by name.
+# The dependencies: the Qt libraries the program links and the sound
+# helper's libpulse, found by dpkg-shlibdeps, and the fonts the window asks
+# for by name.
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6widgets6 libqt6multimedia6 libqt6svg6 fonts-liberation; do
+for dep in libqt6widgets6 libpulse0 libqt6svg6 fonts-liberation; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 

@@ -5,16 +5,15 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
 
 #include "core/random_source.h"
-#include "sound/deferred_wav_player.h"
-#include "sound/qt_wav_player.h"
 #include "sound/sound_effects.h"
+#include "sound/sound_helper_player.h"
 
 namespace quillow::testing {
 
@@ -43,15 +42,9 @@ int PlayerDriverMain(int argc, char** argv)
     // that is how a test hands over a folder whose name is no valid text.
     const std::filesystem::path folder = std::filesystem::absolute(argv[2]).lexically_normal();
 
-    // With QUILLOW_AUDIO_MODULE set the player comes from that module, as
-    // in the game; otherwise it is linked in.
-    const char* module = std::getenv("QUILLOW_AUDIO_MODULE");
-    std::unique_ptr<WavPlayer> owned;
-    if (!module || !*module)
-        owned = std::make_unique<QtWavPlayer>();
-    else
-        owned = std::make_unique<DeferredWavPlayer>(std::filesystem::absolute(module));
-    WavPlayer& player = *owned;
+    // The helper is the one the build made, or QUILLOW_SOUND_HELPER.
+    const char* helper = std::getenv("QUILLOW_SOUND_HELPER");
+    SoundHelperPlayer player(std::filesystem::absolute(helper && *helper ? helper : QUILLOW_SOUND_HELPER));
     ClockRandomSource random;
     SoundEffects effects(player, random, folder);
     effects.setFailureHandler([] { say("failure"); });
@@ -77,6 +70,11 @@ int PlayerDriverMain(int argc, char** argv)
         } else if (command == "end") {
             effects.PlayEndSound();
             say(command + took());
+        } else if (command == "killhelper") {
+            if (player.helperProcess() > 0) {
+                ::kill(player.helperProcess(), SIGKILL);
+                say("killhelper");
+            }
         } else if (command == "warmup") {
             effects.warmUp();
             say("warmup" + took());

@@ -134,6 +134,25 @@ void PulseServer::thaw()
         ::kill(static_cast<pid_t>(m_server.processId()), SIGCONT);
 }
 
+void PulseServer::removeSink()
+{
+    QProcess pactl;
+    pactl.setProcessEnvironment(clientEnvironment());
+    pactl.start("pactl", {"unload-module", "module-null-sink"});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
+        throw std::runtime_error("pactl unload-module failed: " + pactl.readAllStandardError().toStdString());
+}
+
+int PulseServer::playingStreams() const
+{
+    QProcess pactl;
+    pactl.setProcessEnvironment(clientEnvironment());
+    pactl.start("pactl", {"list", "short", "sink-inputs"});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
+        return -1;
+    return static_cast<int>(pactl.readAllStandardOutput().count('\n'));
+}
+
 MonitorRecorder::MonitorRecorder(const PulseServer& server)
 {
     const auto file = m_dir / "monitor.raw";
@@ -195,13 +214,21 @@ std::vector<LoudRun> LoudRuns(const std::vector<std::int16_t>& samples, double t
     return runs;
 }
 
+std::unique_ptr<QProcess> startPlayerDriver(const QProcessEnvironment& environment, const std::filesystem::path& folder,
+                                            const QStringList& commands)
+{
+    auto driver = std::make_unique<QProcess>();
+    driver->setProcessEnvironment(environment);
+    driver->start(QCoreApplication::applicationFilePath(), QStringList{kPlayerDriverFlag, qPath(folder)} + commands);
+    return driver;
+}
+
 DriverRun runPlayerDriver(const QProcessEnvironment& environment, const std::filesystem::path& folder,
                           const QStringList& commands, const std::function<void(QProcess&, const std::string&)>& onLine,
                           int timeoutMs)
 {
-    QProcess driver;
-    driver.setProcessEnvironment(environment);
-    driver.start(QCoreApplication::applicationFilePath(), QStringList{kPlayerDriverFlag, qPath(folder)} + commands);
+    const auto started = startPlayerDriver(environment, folder, commands);
+    QProcess& driver = *started;
     DriverRun run;
     if (!driver.waitForStarted(5000)) {
         run.errors = driver.errorString().toStdString();
@@ -222,10 +249,13 @@ DriverRun runPlayerDriver(const QProcessEnvironment& environment, const std::fil
         if (finished)
             break;
     }
+    run.timedOut = driver.state() != QProcess::NotRunning;
     endProcess(driver);
     run.errors = driver.readAllStandardError().toStdString();
     if (driver.exitStatus() == QProcess::NormalExit)
         run.exitCode = driver.exitCode();
+    else
+        run.crashed = !run.timedOut;
     return run;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ public:
     // Lets a frozen server go on (SIGCONT).
     void thaw();
 
+    // Takes the null sink away, as an output device that is unplugged;
+    // the server then has no output. Throws when pactl fails.
+    void removeSink();
+
+    // The number of streams playing into the server now (pactl list short
+    // sink-inputs); -1 when pactl fails.
+    int playingStreams() const;
+
 private:
     TempDir m_dir;
     QProcess m_server;
@@ -78,12 +87,22 @@ struct LoudRun {
 };
 std::vector<LoudRun> LoudRuns(const std::vector<std::int16_t>& samples, double threshold = 1000, int bridge = 200);
 
+// Starts this test program as the player driver (see player_driver.h) with
+// `folder` and `commands` in `environment`, and returns it running, or not
+// started (see its error()).
+std::unique_ptr<QProcess> startPlayerDriver(const QProcessEnvironment& environment, const std::filesystem::path& folder,
+                                            const QStringList& commands);
+
 // Runs this test program as the player driver (see player_driver.h) with
 // `folder` and `commands` in `environment`, and returns its output lines.
 // `onLine` sees each line as it comes and may write to the driver's input.
-// A driver still running after `timeoutMs` is ended (exitCode stays -1).
+// A driver still running after `timeoutMs` is ended (exitCode stays -1 and
+// timedOut is set); one that ended by a signal of its own (an abort, a
+// crash) has `crashed` set and exitCode -1.
 struct DriverRun {
     int exitCode = -1;
+    bool crashed = false;
+    bool timedOut = false;
     std::vector<std::string> lines;
     std::string errors;
 };

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "core/regular_file.h"
 #include "tests/sound/wav_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -178,6 +179,26 @@ TEST(WavFileCheck, shippedSoundsArePlayable)
 {
     for (const char* name : {"Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV"})
         EXPECT_TRUE(isPlayableWav(std::filesystem::path(QUILLOW_SOUNDS_DIR) / name)) << name;
+}
+
+// The helper plays the samples where the layout says they lie, in the
+// format it names; a wrong offset plays the chunk headers as noise.
+TEST(WavLayout, namesTheSampleFormatAndWhereTheSamplesLie)
+{
+    const TempDir dir;
+    const std::string list = Chunk("LIST", "INFOISFT");
+    const std::string samples(600, '\1');
+    const auto path =
+        dir.write("sound.wav", Riff(list + Chunk("fmt ", WavFormat().channels(2).bits(24).rate(8000).body()) +
+                                    Chunk("data", samples)));
+    const RegularFile file(path);
+    const auto layout = readWavLayout(file);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->channels, 2);
+    EXPECT_EQ(layout->rate, 8000u);
+    EXPECT_EQ(layout->bitsPerSample, 24);
+    EXPECT_EQ(layout->dataOffset, 12 + list.size() + 8 + 16 + 8);
+    EXPECT_EQ(layout->dataLength, samples.size());
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""End-to-end tests of the built game against a sound server that hangs.
+"""End-to-end tests of the built game's sound on a real sound server.
 
-    sound_stall_test.py QUILLOW QUILLOW_WORDS SOUNDS_DIR SCENARIO
+    game_sound_test.py QUILLOW QUILLOW_WORDS SOUNDS_DIR SCENARIO
 
 Runs one scenario (see SCENARIOS) as e2e_test.py does, with a private
-PulseAudio server of its own that the scenario freezes (SIGSTOP) and thaws
-(SIGCONT), as a hung server behaves. The window must answer every letter
-within a second whatever the server does. Exits 0 when the scenario passed
-and 1 with the reason when it did not.
+PulseAudio server of its own. The stall scenarios freeze it (SIGSTOP) and
+thaw it (SIGCONT), as a hung server behaves: the window must answer every
+letter within a second whatever the server does. The soak starts the game
+again and again with sound on (QUILLOW_SOUND_SOAK_STARTS times, 100 by
+default). Exits 0 when the scenario passed and 1 with the reason when it
+did not.
 """
 
 import os
@@ -171,10 +173,42 @@ def frozen_mid_game_for_long(s, server):
     close_promptly(s)
 
 
+def starts_with_sound_end_cleanly(s, server):
+    """Each start plays a wrong letter's sound and a win's, then leaves by
+    Exit at once, while the win still sounds: every start must end with
+    status 0, keep sound on, and leave nothing playing behind."""
+    starts = int(os.environ.get("QUILLOW_SOUND_SOAK_STARTS", "100"))
+    s.add_word_file("food", ["ox"])
+    s.start_servers()
+    s.env["PULSE_SERVER"] = server.address
+    began = time.monotonic()
+    for start in range(1, starts + 1):
+        s.write_settings(SOUND_ON)
+        s.start_game()
+        letters = s.letter_buttons()
+        s.click(letters["Z"])
+        wait_until("the wrong letter to be taken", lambda: not s.enabled(letters["Z"]))
+        s.click(letters["O"])
+        s.click(letters["X"])
+        wait_until("the win", lambda: s.game_status() == "You Win!")
+        s.click(s.button("Exit"))
+        s.answer("Quillow!", "Yes")
+        status = s.exit_status(10)
+        check(status == 0, f"start {start} ended with status {status}: {s.game_log()}")
+        # A sound that failed would have switched sound off before Exit saved it.
+        check(b"PlaySound= 1" in s.settings_bytes(), f"start {start}: sound was switched off")
+        s.stop_game()
+    print(f"{starts} starts in {time.monotonic() - began:.0f} s, every one ended with status 0")
+    # Each game's helper goes with it, and so does its sound.
+    wait_until("the games' sounds to end", lambda: server.pactl("list", "short", "sink-inputs") == "", 5)
+    check(not server.game_connected(), "a sound helper outlived its game")
+
+
 SCENARIOS = {
     "frozen_from_start_sound_on": frozen_from_start_sound_on,
     "frozen_from_start_sound_off": frozen_from_start_sound_off,
     "frozen_mid_game_for_long": frozen_mid_game_for_long,
+    "starts_with_sound_end_cleanly": starts_with_sound_end_cleanly,
 }
 
 

@@ -67,16 +67,16 @@ std::string Describe(const std::vector<LoudRun>& runs)
     return text;
 }
 
-class QtWavPlayerOnServer : public ::testing::Test {
+class SoundHelperOnServer : public ::testing::Test {
 protected:
-    QtWavPlayerOnServer() { tone = folder.write("tone.wav", ToneWav(3.0)); }
+    SoundHelperOnServer() { tone = folder.write("tone.wav", ToneWav(3.0)); }
 
     PulseServer server;
     TempDir folder;
     std::filesystem::path tone;
 };
 
-TEST_F(QtWavPlayerOnServer, startedSoundIsHeardOnTheSink)
+TEST_F(SoundHelperOnServer, startedSoundIsHeardOnTheSink)
 {
     MonitorRecorder recorder(server);
     const auto run = runPlayerDriver(server.clientEnvironment(), folder.path(), {"start", "tone.wav", "wait", "1200"});
@@ -89,7 +89,7 @@ TEST_F(QtWavPlayerOnServer, startedSoundIsHeardOnTheSink)
     EXPECT_GE(runs[0].end - runs[0].begin, 800) << Describe(runs);
 }
 
-TEST_F(QtWavPlayerOnServer, stopCurrentCutsTheSoundShortAndItStartsAgain)
+TEST_F(SoundHelperOnServer, stopCurrentCutsTheSoundShortAndItStartsAgain)
 {
     MonitorRecorder recorder(server);
     const auto run = runPlayerDriver(server.clientEnvironment(), folder.path(),
@@ -106,17 +106,40 @@ TEST_F(QtWavPlayerOnServer, stopCurrentCutsTheSoundShortAndItStartsAgain)
         EXPECT_LE(heard.end - heard.begin, 600) << Describe(runs);
 }
 
-TEST_F(QtWavPlayerOnServer, theGamesModulePlaysTheEffectsOnTheSink)
+// The helper dies as a sound plays (killed here; an abort inside the audio
+// library ends it the same way): that is one failure, the player's process
+// lives on, and the next effect, in a fresh helper, is heard.
+TEST_F(SoundHelperOnServer, helperThatDiesIsOneFailureAndAFreshOnePlaysOn)
 {
-    // The game plays through the module it loads after its window is up.
-    QProcessEnvironment environment = server.clientEnvironment();
-    environment.insert("QUILLOW_AUDIO_MODULE", QUILLOW_AUDIO_MODULE);
     MonitorRecorder recorder(server);
-    const auto run = runPlayerDriver(environment, kShippedSounds, {"warmup", "wait", "300", "end", "wait", "1600"});
+    const auto run = runPlayerDriver(
+        server.clientEnvironment(), folder.path(),
+        {"start", "tone.wav", "wait", "500", "killhelper", "wait", "500", "start", "tone.wav", "wait", "1200"});
     const auto runs = LoudRuns(recorder.stop());
-    EXPECT_EQ(Results(run), (std::vector<std::string>{"end"})) << Describe(run);
+    std::cout << Describe(runs) << "\n";
+
+    EXPECT_EQ(Results(run), (std::vector<std::string>{"start 1", "killhelper", "failure", "start 1"})) << Describe(run);
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
-    EXPECT_FALSE(runs.empty()) << Describe(runs);
+    // Cut short by the kill, then heard again from the second start.
+    ASSERT_EQ(runs.size(), 2u) << Describe(runs);
+    EXPECT_LE(runs[0].end - runs[0].begin, 700) << Describe(runs);
+}
+
+// The output device goes away while a sound plays: the sound fails, once,
+// and nothing else happens to the player's process.
+TEST_F(SoundHelperOnServer, deviceThatGoesAwayFailsTheSoundOnce)
+{
+    const auto run = runPlayerDriver(server.clientEnvironment(), folder.path(),
+                                     {"start", "tone.wav", "wait", "500", "sync", "wait", "1500"},
+                                     [this](QProcess& driver, const std::string& line) {
+                                         if (line != "sync")
+                                             return;
+                                         server.removeSink();
+                                         driver.write("go\n");
+                                     });
+
+    EXPECT_EQ(Results(run), (std::vector<std::string>{"start 1", "sync", "failure"})) << Describe(run);
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
 }
 
 // Makes `folder` this process's working folder, and so the one of the
@@ -140,33 +163,34 @@ private:
     std::filesystem::path m_previous;
 };
 
-TEST_F(QtWavPlayerOnServer, soundInAFolderWhoseNameIsNotUtf8IsHeard)
+TEST_F(SoundHelperOnServer, soundInAFolderWhoseNameIsNotUtf8IsHeard)
 {
     // Any bytes but '/' and NUL make a folder name; this one is no UTF-8.
     const auto odd = folder / "prog-\xff\xfe-caf\xe9";
     std::filesystem::create_directory(odd);
     std::filesystem::copy_file(tone, odd / "tone.wav");
-    std::filesystem::copy_file(QUILLOW_AUDIO_MODULE, odd / "quillow-audio.so");
+    std::filesystem::copy_file(QUILLOW_SOUND_HELPER, odd / "quillow-sound");
     const WorkingFolder inOdd(odd);
 
-    // Both the player and the module were once reached through a text path
-    // that came back as another name: the start failed, nothing was heard.
-    for (const bool fromModule : {false, true}) {
+    // Both the sound file and the helper program were once reached through
+    // a text path that came back as another name: the start failed, nothing
+    // was heard.
+    for (const bool helperInFolder : {false, true}) {
         QProcessEnvironment environment = server.clientEnvironment();
-        if (fromModule)
-            environment.insert("QUILLOW_AUDIO_MODULE", "quillow-audio.so");
+        if (helperInFolder)
+            environment.insert("QUILLOW_SOUND_HELPER", "quillow-sound");
         MonitorRecorder recorder(server);
         const auto run = runPlayerDriver(environment, ".", {"start", "tone.wav", "wait", "1200"});
         const auto runs = LoudRuns(recorder.stop());
 
-        ASSERT_EQ(Results(run), (std::vector<std::string>{"start 1"})) << "module " << fromModule << "\n"
+        ASSERT_EQ(Results(run), (std::vector<std::string>{"start 1"})) << "helper in folder " << helperInFolder << "\n"
                                                                        << Describe(run);
         EXPECT_EQ(run.exitCode, 0) << Describe(run);
-        EXPECT_FALSE(runs.empty()) << "module " << fromModule << ": " << Describe(runs);
+        EXPECT_FALSE(runs.empty()) << "helper in folder " << helperInFolder << ": " << Describe(runs);
     }
 }
 
-TEST_F(QtWavPlayerOnServer, shippedSoundsStartColdAndAfterWarmUp)
+TEST_F(SoundHelperOnServer, shippedSoundsStartColdAndAfterWarmUp)
 {
     const auto run = runPlayerDriver(server.clientEnvironment(), kShippedSounds,
                                      {"start", "Nwin2.WAV", "wait",    "300",  "warmup", "wait",      "500",
@@ -180,11 +204,11 @@ TEST_F(QtWavPlayerOnServer, shippedSoundsStartColdAndAfterWarmUp)
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
 }
 
-TEST_F(QtWavPlayerOnServer, brokenFilesAreRefusedAtOnceAndSwitchTheEffectsOff)
+TEST_F(SoundHelperOnServer, brokenFilesAreRefusedAtOnceAndSwitchTheEffectsOff)
 {
     folder.write("Nwin2.WAV", "this is no sound file");
     const std::string whole = ToneWav(1.0);
-    // Qt alone would wait for ever for the rest of this one.
+    // A reader that trusted the header would wait for ever for the rest.
     folder.write("End.WAV", whole.substr(0, whole.size() / 2));
     folder.write("Ywin1.WAV", whole.substr(0, 30));
     std::filesystem::create_directory(folder / "Ywin2.WAV");
@@ -200,7 +224,7 @@ TEST_F(QtWavPlayerOnServer, brokenFilesAreRefusedAtOnceAndSwitchTheEffectsOff)
     EXPECT_EQ(Results(run), expected) << Describe(run);
 }
 
-TEST_F(QtWavPlayerOnServer, startFailsOnceTheServerHasGone)
+TEST_F(SoundHelperOnServer, playingSoundAndNextStartFailOnceEachWhenTheServerGoes)
 {
     const auto run = runPlayerDriver(
         server.clientEnvironment(), folder.path(),
@@ -212,12 +236,13 @@ TEST_F(QtWavPlayerOnServer, startFailsOnceTheServerHasGone)
             driver.write("go\n");
         });
 
-    // The player finds out on its own thread and reports it then, once.
-    const std::vector<std::string> expected{"start 1", "sync", "start 1", "failure"};
+    // The sound that played fails with the server, and so does the next
+    // start: one failure each.
+    const std::vector<std::string> expected{"start 1", "sync", "failure", "start 1", "failure"};
     EXPECT_EQ(Results(run), expected) << Describe(run);
 }
 
-TEST(QtWavPlayerWithoutServer, startFailsAndTheEffectsReportIt)
+TEST(SoundHelperWithoutServer, startFailsAndTheEffectsReportIt)
 {
     const TempDir home;
     const auto environment =
@@ -233,12 +258,11 @@ TEST(QtWavPlayerWithoutServer, startFailsAndTheEffectsReportIt)
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
 }
 
-// A sound server that hangs (SIGSTOP) holds whatever thread talks to it
-// inside the audio library, for good once its client gives up on it. None
-// of the player's calls may wait for it: they return at once, the start
-// that cannot begin fails within the start timeout, and the process still
-// ends promptly.
-TEST_F(QtWavPlayerOnServer, serverHungFromTheStartNeverHoldsTheCallerAndFailsTheStart)
+// A sound server that hangs (SIGSTOP) holds whatever talks to it, for good
+// once its client gives up on it. None of the player's calls may wait for
+// it: they return at once, the start that cannot begin fails within the
+// start timeout, and the process still ends promptly.
+TEST_F(SoundHelperOnServer, serverHungFromTheStartNeverHoldsTheCallerAndFailsTheStart)
 {
     server.freeze();
     QElapsedTimer clock;
@@ -248,12 +272,12 @@ TEST_F(QtWavPlayerOnServer, serverHungFromTheStartNeverHoldsTheCallerAndFailsThe
     const auto elapsed = clock.elapsed();
     std::cout << Describe(run) << "longest call " << LongestCallMs(run) << " ms, run " << elapsed << " ms\n";
 
-    // The later effects go to a fresh worker, which meets the same server.
+    // The later effects go to a fresh helper, which meets the same server.
     const std::vector<std::string> expected{"lost", "failure", "stop", "win", "end", "failure"};
     EXPECT_EQ(Results(run), expected) << Describe(run);
     EXPECT_LT(LongestCallMs(run), 1000) << Describe(run);
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
-    // 6 s of waiting; a player that joined its stuck worker would not end.
+    // 6 s of waiting; a player that waited for its stuck helper would not end.
     EXPECT_LT(elapsed, 12000) << Describe(run);
 }
 
@@ -267,7 +291,7 @@ void PrintTo(const StallCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ServerStallsMidGame : public QtWavPlayerOnServer, public ::testing::WithParamInterface<StallCase> {};
+class ServerStallsMidGame : public SoundHelperOnServer, public ::testing::WithParamInterface<StallCase> {};
 
 TEST_P(ServerStallsMidGame, effectFailsInTimeAndPlaysAgainOnceTheServerGoesOn)
 {
