@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/categories.h"
 #include "core/word_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,7 +28,7 @@ public:
 };
 
 constexpr std::int16_t kRecords = kMaxWordNumber;
-constexpr CategoryId kAnimals = 1;
+const std::string kAnimalsFile = "\\animals.dat";
 
 // A program folder holding animals.dat with 32,767 records, removed at exit.
 class BenchFolder {
@@ -56,9 +55,7 @@ private:
 struct Setup {
     BenchFolder folder;
     NullNotices notices;
-    Categories categories{notices};
-    WordFiles files{folder.path(), categories, notices};
-    Setup() { categories.FindCategoryFile(kAnimals); }
+    WordFiles files{folder.path(), notices};
 };
 
 Setup& setup()
@@ -88,7 +85,7 @@ void BM_Probe(benchmark::State& state)
 {
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's idiom
         bool valid = true;
-        setup().files.CheckCategoryFile("\\animals.dat", valid);
+        setup().files.CheckCategoryFile(kAnimalsFile, valid);
         benchmark::DoNotOptimize(valid);
     }
 }
@@ -98,7 +95,7 @@ void BM_Count(benchmark::State& state)
 {
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's idiom
         std::int32_t words = 0;
-        setup().files.FindMaxWords(words);
+        setup().files.FindMaxWords(kAnimalsFile, words);
         if (words != kRecords)
             state.SkipWithError("wrong count");
         benchmark::DoNotOptimize(words);
@@ -112,7 +109,7 @@ void BM_Fetch(benchmark::State& state)
     const std::string expected = "WORD" + std::to_string(number);
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's idiom
         std::string word;
-        setup().files.GetWordsFromFile(number, word);
+        setup().files.GetWordsFromFile(kAnimalsFile, number, word);
         if (word != expected)
             state.SkipWithError("wrong word");
         benchmark::DoNotOptimize(word);

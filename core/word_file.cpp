@@ -78,8 +78,8 @@ std::filesystem::path wordFilePath(const std::filesystem::path& programFolder, c
     return programFolder / name;
 }
 
-WordFiles::WordFiles(std::filesystem::path programFolder, const Categories& categories, Notices& notices)
-    : m_programFolder(std::move(programFolder)), m_categories(categories), m_notices(notices)
+WordFiles::WordFiles(std::filesystem::path programFolder, Notices& notices)
+    : m_programFolder(std::move(programFolder)), m_notices(notices)
 {
 }
 
@@ -97,29 +97,29 @@ void WordFiles::CheckCategoryFile(const std::string& fileName, bool& result) con
     result = parseRecord(bytes).WordNumber > 0;
 }
 
-void WordFiles::FindMaxWords(std::int32_t& MAXWORDS) const
+void WordFiles::FindMaxWords(const std::string& fileName, std::int32_t& MAXWORDS) const
 {
     MAXWORDS = 0;
-    if (m_categories.CategoryFileName.empty())
+    if (fileName.empty())
         return;
-    RegularFile file(wordFilePath(m_programFolder, m_categories.CategoryFileName));
+    RegularFile file(wordFilePath(m_programFolder, fileName));
     if (!file.isOpen())
         return;
     const std::uint64_t records = file.size() / kRecordLength;
     MAXWORDS = static_cast<std::int32_t>(std::min<std::uint64_t>(records, INT32_MAX));
 }
 
-void WordFiles::GetWordsFromFile(std::int16_t gNum, std::string& gWord) const
+void WordFiles::GetWordsFromFile(const std::string& fileName, std::int16_t gNum, std::string& gWord) const
 {
-    if (m_categories.CategoryFileName.empty()) {
-        failFetch();
+    if (fileName.empty()) {
+        failFetch(fileName);
         return;
     }
-    RegularFile file(wordFilePath(m_programFolder, m_categories.CategoryFileName));
+    RegularFile file(wordFilePath(m_programFolder, fileName));
     // No record can carry a number of 0 or below, so no such word exists.
     if (!file.isOpen() || gNum <= 0) {
         file.close();
-        failFetch();
+        failFetch(fileName);
         return;
     }
 
@@ -144,12 +144,12 @@ void WordFiles::GetWordsFromFile(std::int16_t gNum, std::string& gWord) const
     if (found || endedCleanly)
         return;
     file.close();
-    failFetch();
+    failFetch(fileName);
 }
 
-void WordFiles::failFetch() const
+void WordFiles::failFetch(const std::string& fileName) const
 {
-    reportBadFile(m_notices, m_categories.CategoryFileName);
+    reportBadFile(m_notices, fileName);
     m_notices.endProgram();
 }
 

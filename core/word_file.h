@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/categories.h"
 #include "core/notices.h"
 #include "core/regular_file.h"
 
@@ -106,13 +105,13 @@ RecordWalk walkRecords(RegularFile& file, Visit&& visit)
 // empty name names the folder itself.
 std::filesystem::path wordFilePath(const std::filesystem::path& programFolder, const std::string& fileName);
 
-// The word-file operations on the file of the category looked up last
-// (Categories::CategoryFileName), in the program's folder. Files are only
-// ever opened read-only, and each operation closes its file before it
-// returns.
+// The word-file operations, each on the word file `fileName` names in the
+// program's folder (a literal such as "\\animals.dat", see wordFilePath).
+// Files are only ever opened read-only, and each operation closes its file
+// before it returns.
 class WordFiles {
 public:
-    WordFiles(std::filesystem::path programFolder, const Categories& categories, Notices& notices);
+    WordFiles(std::filesystem::path programFolder, Notices& notices);
 
     // The probe. Sets `result` to true when `fileName` names a regular file
     // (symbolic links followed) whose first complete record is numbered
@@ -121,25 +120,24 @@ public:
     // below, or a file that cannot be read.
     void CheckCategoryFile(const std::string& fileName, bool& result) const;
 
-    // Sets `MAXWORDS` to the number of complete records (the length divided
-    // by 17, a trailing fragment dropped); 0 when the file is gone or is not
-    // a regular file.
-    void FindMaxWords(std::int32_t& MAXWORDS) const;
+    // Sets `MAXWORDS` to the number of complete records of `fileName` (the
+    // length divided by 17, a trailing fragment dropped); 0 when the name is
+    // empty, or the file is gone or is not a regular file.
+    void FindMaxWords(const std::string& fileName, std::int32_t& MAXWORDS) const;
 
-    // Stores the word of the first record numbered `gNum` in `gWord`. When
-    // the file ends first, `gWord` keeps its value. A file that cannot be
-    // opened or read, holds no complete record, or meets a record numbered
-    // 0 or below or above `gNum` first is reported: beep, "File is missing
-    // or corrupted!" titled with CategoryFileName, style 16, then the end of
-    // the program.
-    void GetWordsFromFile(std::int16_t gNum, std::string& gWord) const;
+    // Stores the word of the first record numbered `gNum` of `fileName` in
+    // `gWord`. When the file ends first, `gWord` keeps its value. An empty
+    // name, or a file that cannot be opened or read, holds no complete
+    // record, or meets a record numbered 0 or below or above `gNum` first is
+    // reported: beep, "File is missing or corrupted!" titled with
+    // `fileName`, style 16, then the end of the program.
+    void GetWordsFromFile(const std::string& fileName, std::int16_t gNum, std::string& gWord) const;
 
 private:
     // The fetch's failure path: the bad-file notice, then the end of the program.
-    void failFetch() const;
+    void failFetch(const std::string& fileName) const;
 
     std::filesystem::path m_programFolder;
-    const Categories& m_categories;
     Notices& m_notices;
 };
 

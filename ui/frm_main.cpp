@@ -116,7 +116,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRe
 frmMain::frmMain(MainWindowServices services)
     : m_services(std::move(services)),
       m_categories(m_services.notices),
-      m_wordFiles(m_services.programFolder, m_categories, m_services.notices),
+      m_wordFiles(m_services.programFolder, m_services.notices),
       m_ini(std::make_unique<Ini>(m_services.configFolder, m_services.notices)),
       m_sounds(std::make_unique<SoundEffects>(m_services.player, m_services.random, m_services.programFolder))
 {

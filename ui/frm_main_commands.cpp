@@ -24,12 +24,12 @@ void frmMain::InitNewGame()
     lblStatus->setText(QString());
     lblWordIs->hide();
     std::int32_t maxWords = m_game.state().MaxWords;
-    m_wordFiles.FindMaxWords(maxWords);
+    m_wordFiles.FindMaxWords(m_categories.CategoryFileName, maxWords);
     m_game.takeWordCount(maxWords);
     m_game.drawWordNumber(m_services.random);
     // A word number past the end of the file keeps the word as it was.
     std::string word = m_game.state().CurrentWord;
-    m_wordFiles.GetWordsFromFile(m_game.state().WordNumberPicked, word);
+    m_wordFiles.GetWordsFromFile(m_categories.CategoryFileName, m_game.state().WordNumberPicked, word);
     applyChange(m_game.layWord(word));
     m_noUsableCategory = false;
 }

@@ -14,10 +14,10 @@ using namespace std::string_literals;
 
 namespace {
 
-// A program folder with the Food category looked up.
+// A program folder with the Food category's word file, \\food.dat.
 class WordFileTest : public ::testing::Test {
 protected:
-    WordFileTest() : categories(notices), files(dir.path(), categories, notices) { categories.FindCategoryFile(2); }
+    WordFileTest() : files(dir.path(), notices) {}
 
     void writeFood(const std::vector<Record>& records, const std::string& trailing = {})
     {
@@ -34,7 +34,7 @@ protected:
     std::int32_t count()
     {
         std::int32_t n = -7;
-        files.FindMaxWords(n);
+        files.FindMaxWords("\\food.dat", n);
         return n;
     }
 
@@ -44,7 +44,7 @@ protected:
     {
         std::string word = "PREVIOUS";
         try {
-            files.GetWordsFromFile(number, word);
+            files.GetWordsFromFile("\\food.dat", number, word);
         } catch (const ProgramEnded&) {
             return std::nullopt;
         }
@@ -60,7 +60,6 @@ protected:
 
     TempDir dir;
     RecordingNotices notices;
-    Categories categories;
     WordFiles files;
 };
 

@@ -29,7 +29,7 @@ struct Harness {
     ScratchFolder folder;
     RecordingNotices notices;
     Categories categories{notices};
-    WordFiles files{folder.path(), categories, notices};
+    WordFiles files{folder.path(), notices};
     std::string filePath = (folder.path() / "food.dat").string();
 
     Harness()
@@ -103,7 +103,7 @@ void CheckFetch(Harness& h, std::string_view bytes, std::int16_t wanted)
     bool ended = false;
     h.notices.clear();
     try {
-        h.files.GetWordsFromFile(wanted, word);
+        h.files.GetWordsFromFile(h.categories.CategoryFileName, wanted, word);
     } catch (const ProgramEnded&) {
         ended = true;
     }
@@ -151,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "the probe accepts exactly a first complete record numbered above 0");
 
     std::int32_t count = -1;
-    h.files.FindMaxWords(count);
+    h.files.FindMaxWords(h.categories.CategoryFileName, count);
     Check(h.notices.calls.empty(), "the count shows nothing");
     Check(count >= 0 && static_cast<std::size_t>(count) == records, "the count is the number of complete records");
     Check(!probe || count >= 1, "a file the probe accepts counts at least one record");
