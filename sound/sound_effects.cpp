@@ -42,6 +42,8 @@ void SoundEffects::PlayEndSound()
 
 void SoundEffects::PlayWinSound()
 {
+    if (!m_enabled)
+        return;
     const float r = m_random.next();
     // n = int(2r + 1) is 1 exactly when r < 0.5. Computing 2r + 1 in single
     // precision would round the largest float below 0.5 up to n = 2.
@@ -50,12 +52,16 @@ void SoundEffects::PlayWinSound()
 
 void SoundEffects::warmUp()
 {
+    if (!m_enabled)
+        return;
     for (const auto file : std::array{kLostSound, kWinSound1, kWinSound2, kEndSound})
         m_player.preload(m_programFolder / file);
 }
 
 void SoundEffects::Play(std::string_view file)
 {
+    if (!m_enabled)
+        return;
     m_player.stopCurrent();
     if (!m_player.start(m_programFolder / file))
         onFailure();

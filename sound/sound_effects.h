@@ -15,7 +15,8 @@ namespace quillow {
 //   PlayWinSound   a won game, one of two files at random      Ywin1.WAV, Ywin2.WAV
 //   PlayEndSound   a lost game                                 End.WAV
 // Every effect first ends the sound still playing, so a new effect cuts the
-// previous one short. Whether sound is on is the caller's business.
+// previous one short. The effects play only while they are switched on
+// (setEnabled); switched off, an effect does nothing at all.
 //
 // While it lives, the object handles the player's late errors; the player
 // must outlive it.
@@ -32,20 +33,25 @@ public:
     // function ignores failures.
     void setFailureHandler(std::function<void()> handler);
 
+    // Switches the effects on or off; they start off. Switching off does
+    // not end a sound that plays.
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool isEnabled() const { return m_enabled; }
+
     void PlayLostSound();
     void PlayEndSound();
 
     // Draws one fresh value r from the random source: Ywin1.WAV when
-    // r < 0.5, otherwise Ywin2.WAV.
+    // r < 0.5, otherwise Ywin2.WAV. Switched off, it draws nothing.
     void PlayWinSound();
 
-    // Asks the player to prepare all four files, so the first effect of a
-    // game starts without delay. Plays nothing, reports nothing and returns
-    // at once. With the game's player this starts the sound helper, which
-    // connects to the sound service, so call it only while sound is on: once
-    // the window has been painted with sound on, and each time sound is
-    // switched on. While sound stays off the game never contacts the sound
-    // service.
+    // While switched on, asks the player to prepare all four files, so the
+    // first effect of a game starts without delay. Plays nothing, reports
+    // nothing and returns at once. With the game's player this starts the
+    // sound helper, which connects to the sound service: so switched off,
+    // it does nothing, and the game calls it only once its window has been
+    // painted, and again each time sound is switched on. While sound stays
+    // off the game never contacts the sound service.
     void warmUp();
 
 private:
@@ -56,6 +62,7 @@ private:
     RandomSource& m_random;
     std::filesystem::path m_programFolder;
     std::function<void()> m_failureHandler;
+    bool m_enabled = false;
 };
 
 }  // namespace quillow

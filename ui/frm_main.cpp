@@ -115,8 +115,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRe
 
 frmMain::frmMain(MainWindowServices services)
     : m_services(std::move(services)),
-      m_categories(m_services.notices),
-      m_wordFiles(m_services.programFolder, m_services.notices),
+      m_session(m_services.programFolder, m_services.notices, m_services.random),
       m_ini(std::make_unique<Ini>(m_services.configFolder, m_services.notices)),
       m_sounds(std::make_unique<SoundEffects>(m_services.player, m_services.random, m_services.programFolder))
 {
@@ -126,6 +125,7 @@ frmMain::frmMain(MainWindowServices services)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     m_sounds->setFailureHandler([this] { soundFailed(); });
+    m_session.setShowBeforeNotice([this](const SessionUpdate& update) { showUpdate(update); });
 
     m_client = new QWidget(this);
     m_client->setObjectName("frmMainClient");
@@ -145,7 +145,8 @@ frmMain::frmMain(MainWindowServices services)
     m_statusBar->setGeometry(0, m_client->height() - px(kStatusBarHeight), m_client->width(), px(kStatusBarHeight));
     // Panel 1 shows the level; it keeps one width for both, so that the
     // panels right of it stay put when the level changes.
-    m_statusBar->reservePanelWidth(1, {QStringLiteral("Beginner"), QStringLiteral("Advanced")});
+    m_statusBar->reservePanelWidth(static_cast<int>(StatusPanel::Level),
+                                   {QStringLiteral("Beginner"), QStringLiteral("Advanced")});
 
     setFixedSize(sizeHint());
     // The client area's top-left corner starts 1788 twips from the screen's
@@ -291,9 +292,9 @@ void frmMain::buildBoard()
                        Qt::AlignLeft | Qt::AlignTop);
     Label3->adjustSize();
 
-    for (int i = 0; i < 26; ++i) {
-        const bool upper = i < 13;
-        const double x = 4440 + 240 * (upper ? i : i - 13);
+    for (int i = 0; i < kLetterCount; ++i) {
+        const bool upper = i < kLetterCount / 2;
+        const double x = 4440 + 240 * (upper ? i : i - kLetterCount / 2);
         const double y = upper ? 2040 : 2400;
         const QString letter(QChar('A' + i));
         auto* button = new QPushButton(letter, c);
@@ -340,7 +341,7 @@ void frmMain::buildBoard()
     lblWordIs = makeLabel(c, "lblWordIs", "The word is:", twipsRect(1560, 4800, 1455, 255), timesNewRomanFont(12),
                           kBlack, Qt::AlignRight | Qt::AlignTop);
 
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < kPlaceCount; ++i) {
         double from = 1681 + 360 * i;
         double to = 1921 + 360 * i;
         if (i == 7)
@@ -359,7 +360,7 @@ void frmMain::buildBoard()
     const QRect row = twipsRect(1680, 4080, 360 * 14 + 255, 375);
     lblLetterRow->setGeometry(row);
     lblLetterRow->setAccessibleName("Word");
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < kPlaceCount; ++i) {
         const QRect place = twipsRect(1680 + 360 * i, 4080, 255, 375).translated(-row.topLeft());
         lblLetter[static_cast<std::size_t>(i)] =
             makeLabel(lblLetterRow, QStringLiteral("lblLetter_%1").arg(i), QString(), place, msSansSerifFont(12),
@@ -381,27 +382,15 @@ void frmMain::Form_Initialize()
     // without one, or when it cannot be copied, the missing file reads as
     // it always did.
     installDefaultSettings(m_services.programFolder / m_ini->IniFileName, m_ini->filePath());
-    LoadSettings(*m_ini, CurrentCategory, SoundSetting);
-    PendingCategory = CurrentCategory;
+    CategoryId category = 0;
+    std::int16_t sound = 0;
+    LoadSettings(*m_ini, category, sound);
+    m_session.Form_Initialize(category, sound);
 }
 
 void frmMain::Form_Load()
 {
-    m_game.resetAtLoad();
-    m_statusBar->setPanelText(1, "Advanced");
-    SetCategoryMenuItems(CurrentCategory);
-    SetSoundMenuItems(SoundSetting);
-    m_categories.SetCategoryFlagsFalse();
-    m_categories.FindCategoryFile(CurrentCategory);
-    CategoryFileValid = true;
-    m_wordFiles.CheckCategoryFile(m_categories.CategoryFileName, CategoryFileValid);
-    if (CategoryFileValid) {
-        cmdNewGame_Click();
-    } else {
-        m_categories.SetCategoryFlagTrue(CurrentCategory);
-        ClearAllItems();
-        m_noUsableCategory = true;
-    }
+    showUpdate(m_session.Form_Load());
 }
 
 void frmMain::Form_Unload()
@@ -429,13 +418,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     // The sound side starts once the board has been painted for the first
     // time, right after that paint, so that it never delays the window's
     // first appearance.
-    if (watched == m_client && event->type() == QEvent::Paint && !m_warmedUp) {
-        m_warmedUp = true;
+    if (watched == m_client && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
         m_client->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            if (SoundSetting == 1)
-                m_sounds->warmUp();
-        });
+        QTimer::singleShot(0, this, [this] { warmUpSound(); });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -446,9 +432,7 @@ void frmMain::keyPressEvent(QKeyEvent* event)
     const auto blocking = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const int key = event->key();
     if (!(event->modifiers() & blocking) && key >= Qt::Key_A && key <= Qt::Key_Z) {
-        const int index = key - Qt::Key_A;
-        if (cmdletter[static_cast<std::size_t>(index)]->isEnabled())
-            cmdletter_Click(index);
+        showUpdate(m_session.typeLetter(key - Qt::Key_A));
         event->accept();
         return;
     }

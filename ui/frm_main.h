@@ -14,9 +14,9 @@
 
 #include "core/categories.h"
 #include "core/game.h"
+#include "core/game_session.h"
 #include "core/notices.h"
 #include "core/random_source.h"
-#include "core/word_file.h"
 #include "ui/shape.h"
 #include "ui/status_bar.h"
 
@@ -57,20 +57,28 @@ struct MainWindowServices {
     std::filesystem::path configFolder;   // where the settings file lies
 };
 
-// The main window: the board, the menus, the toolbar and the status bar,
-// and the commands that drive the whole program. The window is built by
-// the constructor; Form_Initialize and Form_Load then run once, in that
-// order, before it is first shown; closing it runs Form_Unload.
+// The main window: the board, the menus, the toolbar and the status bar.
+// Each control's event goes to the game's flow (GameSession), and the
+// window shows what comes back; it decides nothing itself. The window is
+// built by the constructor; Form_Initialize and Form_Load then run once, in
+// that order, before it is first shown; closing it runs Form_Unload. Each
+// control's Qt object name is its control name, which the accessibility
+// tree and the tests find it by.
 class frmMain : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The board's fixed numbers: letter buttons and places.
+    static constexpr int kLetterCount = GameSession::kLetterCount;
+    static constexpr int kPlaceCount = GameSession::kPlaceCount;
+
     explicit frmMain(MainWindowServices services);
     ~frmMain() override;
 
-    // Startup.
+    // Startup: the settings file is read into the flow, which then loads.
     void Form_Initialize();
     void Form_Load();
+    // Closes every other open window and writes the window geometry.
     void Form_Unload();
 
     // Commands, as the controls raise them.
@@ -86,45 +94,11 @@ public:
     void mnuHelpRules_Click();
     void mnuHelpAbout_Click();
 
-    void InitNewGame();
-    void SelectNewCategory(std::int16_t& mtmp);
-
-    // The board.
-    void ClearlblArray();
-    void ClearFigure();
-    void ShowWord();
-    void EnableCmdLetters();
-    void DisableCmdLetters();
-    void ClearAllItems();
-    void DisplayCategoryFile();
-    void UpDateStatusBar(std::int16_t Games, std::int16_t Hangs);
-    void SetCategoryMenuItems(CategoryId NFile);
-    void SetSoundMenuItems(std::int16_t gSound);
-
-    // The sound effects; a sound that cannot be played turns sound off.
-    void PlayLostSound();
-    void PlayWinSound();
-    void PlayEndSound();
-
-    // Flow state.
-    CategoryId CurrentCategory = 0;
-    std::int16_t PendingCategory = 0;
-    std::int16_t PreviousCategory = 0;
-    bool CategoryFileValid = false;
-    std::int16_t SoundSetting = 0;
-
-    // The game as the board shows it; only the game's own operations
-    // change it.
-    const GameState& game() const { return m_game.state(); }
-    const Categories& categories() const { return m_categories; }
+    // The game's flow and state, as the window shows them.
+    const GameSession& session() const { return m_session; }
 
     // The client area below the menu bar: toolbar, board and status bar.
     QWidget* clientArea() const { return m_client; }
-
-    // The text of the upper row of places as the player sees it, a place a
-    // character: found letters and the characters shown from the start,
-    // "_" for a letter still hidden; places past the word are left out.
-    QString placesText() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -132,53 +106,52 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Shows what one game operation changed, in this order: a cleared
-    // figure, the places, the pressed button, the added figure part, then
-    // the status text, the counters and the sound of a win or a loss. A
-    // press after the end only moves the focus to New Game. The one place
-    // where game changes reach the board.
+    // Shows what a command changed, part by part in the update's order. The
+    // one place where the flow's changes reach the window.
+    void showUpdate(const SessionUpdate& update);
+    // Shows one game change: a cleared figure, the places, the pressed
+    // button, the added figure part.
     void applyChange(const GameChange& change);
+
+    // The board.
+    void ClearlblArray();
+    void ClearFigure();
     // Lays the places of a new word out, the places in `placesShown`
     // visible from the start.
     void LoadlblLetter(const std::vector<int>& placesShown);
+    void ShowWord();
+    void EnableCmdLetters();
+    void DisableCmdLetters();
+    void UpDateStatusBar(std::int16_t Games, std::int16_t Hangs);
+    void checkCategoryMenuItem(CategoryId id);
+    void checkLevelMenuItems(bool advanced);
+    void checkSoundMenuItems(bool on);
+    void playSound(SoundCue cue);
+    void soundFailed();
+    void warmUpSound();
+    // Tells accessibility what an update changed: the word row and the
+    // figure as they now stand, and on the pressed button what the press
+    // did. A new word clears the old presses' descriptions.
+    void tellScreenReader(const SessionUpdate& update);
 
     void buildMenus();
     void buildToolBar();
     void buildBoard();
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption);
     void connectCheckable(QAction* action, std::function<void()> handler);
-    void setLevel(bool advanced);
-    bool askStartNewGame();
-    void soundFailed();
-    void updatePlacesDescription();
-    void updateFigureDescription();
-    // Shows a game change to accessibility: the figure's description, and
-    // for a letter press, on the pressed button, what the press did: the
-    // letter, whether it was right, the row as it now stands and, at the
-    // end, the result with the word. A new word clears the old presses'.
-    void announceChange(const GameChange& change);
-    ShapeWidget* figurePart(int index) const { return m_figure[static_cast<std::size_t>(index)]; }
+    ShapeWidget* figurePart(int index) const { return m_figure.at(static_cast<std::size_t>(index)); }
 
     MainWindowServices m_services;
-    Categories m_categories;
-    WordFiles m_wordFiles;
-    Game m_game;
+    GameSession m_session;
     std::unique_ptr<Ini> m_ini;
     std::unique_ptr<SoundEffects> m_sounds;
-    bool m_warmedUp = false;
-    // The board shows no usable category: the current category failed its
-    // probe at startup and no game has started since. New Game and the
-    // Level commands then fetch no word.
-    bool m_noUsableCategory = false;
+    // The board has been painted once; the sound side starts after that.
+    bool m_painted = false;
 
     QWidget* m_client = nullptr;
     QToolBar* m_toolBar = nullptr;
     StatusBar* m_statusBar = nullptr;
 
-public:
-    // The controls, public so that tests and the soak can drive and read
-    // them. Each one's Qt object name is its control name, which the
-    // accessibility tree and the end-to-end tests find it by.
     QAction* mnuNewGame = nullptr;
     QAction* mnuFileExit = nullptr;
     std::array<QAction*, kCategoryCount> mnuCategory{};  // mnuAnimals .. mnuMisc
@@ -189,10 +162,10 @@ public:
     QAction* mnuHelpRules = nullptr;
     QAction* mnuHelpAbout = nullptr;
 
-    std::array<QPushButton*, 26> cmdletter{};
-    std::array<QLabel*, 15> lblLetter{};
-    std::array<QLabel*, 15> lblAlpha{};
-    std::array<ShapeWidget*, 15> WLine{};
+    std::array<QPushButton*, kLetterCount> cmdletter{};
+    std::array<QLabel*, kPlaceCount> lblLetter{};
+    std::array<QLabel*, kPlaceCount> lblAlpha{};
+    std::array<ShapeWidget*, kPlaceCount> WLine{};
     QLabel* lblStatus = nullptr;
     QLabel* lblWordIs = nullptr;
     QLabel* Label2 = nullptr;
@@ -201,10 +174,6 @@ public:
     QPushButton* cmdExit = nullptr;
     QWidget* lblLetterRow = nullptr;
     FigureArea* figureArea = nullptr;
-    StatusBar* sbStatusBar() const { return m_statusBar; }
-    QToolBar* tbToolBar() const { return m_toolBar; }
-
-private:
     std::array<ShapeWidget*, Game::kPartCount> m_figure{};  // Head .. Rfoot
 };
 

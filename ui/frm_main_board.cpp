@@ -4,7 +4,6 @@
 
 #include "core/codepage.h"
 #include "frm_main.h"
-#include "settings/number_text.h"
 
 namespace quillow {
 
@@ -13,12 +12,6 @@ namespace {
 QString displayText(const std::string& slot)
 {
     return QString::fromStdString(utf8From1252(slot));
-}
-
-// A count written with its sign position: " 7", "-1".
-QString countText(std::int16_t count)
-{
-    return QString::fromStdString(numberText(count));
 }
 
 // A place reads as its text only while it is not hidden.
@@ -73,13 +66,13 @@ void PlaceLabel::setVisible(bool visible)
 
 void frmMain::LoadlblLetter(const std::vector<int>& placesShown)
 {
-    const GameState& game = m_game.state();
-    std::array<bool, 15> shown{};
+    const GameState& game = m_session.game();
+    std::array<bool, kPlaceCount> shown{};
     for (const int place : placesShown)
-        shown[static_cast<std::size_t>(place)] = true;
-    for (int i = 0; i < 15; ++i)
-        WLine[static_cast<std::size_t>(i)]->setVisible(i <= game.LastLetterIndex);
-    for (std::size_t i = 0; i < 15; ++i) {
+        shown.at(static_cast<std::size_t>(place)) = true;
+    for (std::size_t i = 0; i < WLine.size(); ++i)
+        WLine[i]->setVisible(static_cast<int>(i) <= game.LastLetterIndex);
+    for (std::size_t i = 0; i < lblLetter.size(); ++i) {
         const QString text = displayText(game.WordLetters[i]);
         lblLetter[i]->setText(text);
         lblAlpha[i]->setText(text);
@@ -90,19 +83,17 @@ void frmMain::LoadlblLetter(const std::vector<int>& placesShown)
             WLine[i]->hide();
         }
     }
-    updatePlacesDescription();
 }
 
 void frmMain::ClearlblArray()
 {
-    for (std::size_t i = 0; i < 15; ++i) {
+    for (std::size_t i = 0; i < lblLetter.size(); ++i) {
         lblLetter[i]->setText(" ");
         lblAlpha[i]->setText(" ");
         lblLetter[i]->hide();
         lblAlpha[i]->hide();
         WLine[i]->hide();
     }
-    updatePlacesDescription();
 }
 
 void frmMain::ClearFigure()
@@ -113,8 +104,8 @@ void frmMain::ClearFigure()
 
 void frmMain::ShowWord()
 {
-    for (int i = 0; i <= m_game.state().LastLetterIndex; ++i)
-        lblAlpha[static_cast<std::size_t>(i)]->show();
+    for (int i = 0; i <= m_session.game().LastLetterIndex && i < kPlaceCount; ++i)
+        lblAlpha.at(static_cast<std::size_t>(i))->show();
 }
 
 void frmMain::EnableCmdLetters()
@@ -129,97 +120,32 @@ void frmMain::DisableCmdLetters()
         button->setEnabled(false);
 }
 
-void frmMain::ClearAllItems()
+void frmMain::checkCategoryMenuItem(CategoryId id)
 {
-    m_game.markNoGame();
-    lblWordIs->hide();
-    ClearlblArray();
-    ClearFigure();
-    lblStatus->setText(QString());
-    lblWordIs->hide();
-    DisableCmdLetters();
-    m_statusBar->setPanelText(2, "File not found!");
-    updateFigureDescription();
+    for (std::size_t i = 0; i < mnuCategory.size(); ++i)
+        mnuCategory[i]->setChecked(static_cast<int>(i) + 1 == id);
 }
 
-void frmMain::DisplayCategoryFile()
+void frmMain::checkLevelMenuItems(bool advanced)
 {
-    const CategoryRow* row = findCategoryRow(CurrentCategory);
-    if (!row) {
-        reportValueNotFound(m_services.notices);
-        return;
+    mnuBeginner->setChecked(!advanced);
+    mnuAdvanced->setChecked(advanced);
+}
+
+void frmMain::tellScreenReader(const SessionUpdate& update)
+{
+    setDescription(figureArea, QString::fromStdString(m_session.figureDescription()));
+    if (!update.changes.empty() || update.placesCleared)
+        setDescription(lblLetterRow, QString::fromStdString(m_session.placesText()));
+    for (const GameChange& change : update.changes) {
+        if (change.wordLaid) {
+            for (QPushButton* button : cmdletter)
+                setDescription(button, QString());
+        }
+        if (change.letterPressed >= 0)
+            setDescription(cmdletter.at(static_cast<std::size_t>(change.letterPressed)),
+                           QString::fromStdString(update.pressDescription));
     }
-    m_statusBar->setPanelText(2, QString::fromLatin1(row->statusText));
-}
-
-void frmMain::UpDateStatusBar(std::int16_t Games, std::int16_t Hangs)
-{
-    m_statusBar->setPanelText(4, countText(Games));
-    m_statusBar->setPanelText(6, countText(Hangs));
-}
-
-void frmMain::SetCategoryMenuItems(CategoryId NFile)
-{
-    for (QAction* item : mnuCategory)
-        item->setChecked(false);
-    if (!findCategoryRow(NFile)) {
-        reportValueNotFound(m_services.notices);
-        return;
-    }
-    mnuCategory[static_cast<std::size_t>(NFile - 1)]->setChecked(true);
-}
-
-void frmMain::SetSoundMenuItems(std::int16_t gSound)
-{
-    mnuSoundOn->setChecked(gSound == 1);
-    mnuSoundOff->setChecked(gSound != 1);
-}
-
-QString frmMain::placesText() const
-{
-    QStringList places;
-    for (int i = 0; i <= m_game.state().LastLetterIndex && i < 15; ++i) {
-        const QLabel* label = lblLetter[static_cast<std::size_t>(i)];
-        places << (label->isVisibleTo(lblLetterRow) ? label->text() : QStringLiteral("_"));
-    }
-    return places.join(' ');
-}
-
-void frmMain::updatePlacesDescription()
-{
-    setDescription(lblLetterRow, placesText());
-}
-
-void frmMain::updateFigureDescription()
-{
-    const GameState& game = m_game.state();
-    const int limit = game.AdvancedLevel ? Game::kAdvancedLimit : Game::kBeginnerLimit;
-    setDescription(figureArea, QStringLiteral("%1 of %2 wrong guesses").arg(game.WrongGuesses).arg(limit));
-}
-
-void frmMain::announceChange(const GameChange& change)
-{
-    updateFigureDescription();
-    if (change.wordLaid) {
-        for (QPushButton* button : cmdletter)
-            setDescription(button, QString());
-    }
-    if (change.letterPressed < 0)
-        return;
-    const bool right = change.outcome == LetterOutcome::Right || change.outcome == LetterOutcome::Won;
-    QString text = QStringLiteral("%1, %2: %3")
-                       .arg(QChar('A' + change.letterPressed),
-                            right ? QStringLiteral("right") : QStringLiteral("wrong"), placesText());
-    if (change.outcome == LetterOutcome::Won) {
-        text += QStringLiteral(". You Win!");
-    } else if (change.outcome == LetterOutcome::Lost) {
-        const GameState& game = m_game.state();
-        QString word;
-        for (int i = 0; i <= game.LastLetterIndex && i < Game::kPlaceCount; ++i)
-            word += displayText(game.WordLetters[static_cast<std::size_t>(i)]);
-        text += QStringLiteral(". You Lost! The word is %1.").arg(word);
-    }
-    setDescription(cmdletter[static_cast<std::size_t>(change.letterPressed)], text);
 }
 
 }  // namespace quillow

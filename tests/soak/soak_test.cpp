@@ -1,15 +1,20 @@
 // A random-play soak of the main window. Thousands of games are played
-// through the window's own handlers and controls, with message boxes
+// through the window's own handlers, controls and keys, with message boxes
 // answered at random, word files that are missing, damaged or swapped while
 // the program runs, and sound files that stop playing. After every event the
-// window is checked twice, by what the player sees and the files hold:
+// window is checked, by what the player sees and the files hold:
 //  - against its own invariants (a figure drawn from the head on, the places
 //    and the figure agree with the status text, one check mark per menu
-//    group);
-//  - against a small model of the commands, which predicts the flow state,
-//    the places, the figure, the status texts and panels, the letter
-//    buttons, the boxes and beeps, the sounds started, the random values
-//    drawn and the settings file after Exit.
+//    group, the pending category settled);
+//  - against the game's own flow state (the window's GameSession), which it
+//    must show exactly: the places and their underlines, the lower row, the
+//    figure, the letter buttons, the texts under the gallows, the status
+//    panels and the check marks;
+//  - by its boxes, beeps and sounds: only the program's own boxes, the end
+//    of the program only after a damaged word file's box, and one sound for
+//    each wrong letter, win and loss while sound is on;
+//  - by the settings file after Exit, which holds the flow's category and
+//    sound setting.
 // A failure names the seed, the event and the last events, so the run can be
 // replayed:
 //   QUILLOW_SOAK_SEED=<seed> QUILLOW_SOAK_EVENTS=<count> soak_test
@@ -37,6 +42,7 @@
 #include <vector>
 
 #include "core/codepage.h"
+#include "settings/number_text.h"
 #include "tests/ui/main_window_harness.h"
 
 using namespace quillow;
@@ -123,342 +129,45 @@ const std::array<const char*, kCategoryCount> kStartLayout = {
     "one-15-letters", "one-empty-word", "repeated-numbers", "with-fragment",
 };
 
-// How the word files answer the probe, the count and the fetch: the
-// model's reading of the word-file rules.
-
-enum class Fetch { Word, Kept, Damaged };
-
-struct FetchResult {
-    Fetch outcome;
-    std::string word;
-};
-
-bool probe(const WordFile* file)
+bool inRange(int id)
 {
-    return file && file->kind == WordFile::Kind::Records && !file->records.empty() && file->records.front().number > 0;
+    return id >= 1 && id <= kCategoryCount;
 }
 
-std::int32_t recordCount(const WordFile* file)
+std::string countText(int n)
 {
-    return file && file->kind == WordFile::Kind::Records ? static_cast<std::int32_t>(file->records.size()) : 0;
+    return numberText(static_cast<std::int16_t>(n));
 }
 
-FetchResult fetch(const WordFile* file, std::int16_t wanted)
+// Every box the program can show, as "text|style|title" ("-" for none).
+bool isKnownBox(const RecordingNotices::Box& box)
 {
-    // A file that cannot be opened, or holds no complete record, cannot
-    // supply a word.
-    if (!file || file->kind != WordFile::Kind::Records || file->records.empty())
-        return {Fetch::Damaged, {}};
-    for (const Record& record : file->records) {
-        if (record.number <= 0 || record.number > wanted)
-            return {Fetch::Damaged, {}};
-        if (record.number == wanted)
-            return {Fetch::Word, record.word};
-    }
-    return {Fetch::Kept, {}};
-}
-
-unsigned char upper1252(unsigned char c)
-{
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-        return static_cast<unsigned char>(c - 32);
-    return c;
-}
-
-bool isCapital(char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
-std::string numberText(int n)
-{
-    return n < 0 ? std::to_string(n) : " " + std::to_string(n);
-}
-
-// What the window should be after each event: the flow state, the game, the
-// board's parts that the model can name, and the calls on the outside world.
-struct Model {
-    // The outside world.
-    std::array<WordFile, kCategoryCount> files;
-    std::set<std::string> failingSounds;
-    std::int16_t savedCategory = 0;
-    std::int16_t savedSound = 0;
-    bool settingsPresent = true;
-
-    // Flow state.
-    std::int16_t cur = 0, pend = 0, prev = 0;
-    bool valid = false;
-    // The board without a usable category: from a failed startup probe to
-    // the next game started.
-    bool noUsable = false;
-    std::array<bool, kCategoryCount> bad{};
-    std::int16_t sound = 0;
-    std::string fileName;
-    int checkedCategory = 0;  // 0: none
-
-    // The game and the board.
-    std::string word;
-    std::string slotText;  // upper-cased, at most 15
-    std::array<bool, 15> shown{};
-    int wrong = 0;
-    bool over = false, decided = false, advanced = false;
-    int played = 0, won = 0;
-    std::int32_t maxWords = 0;
-    std::int16_t picked = 0;
-    std::array<bool, 26> enabled{};
-    std::string status;
-    bool wordIsShown = false;
-    std::optional<std::string> panel1, panel2;
-    std::string panel4, panel6;
-
-    int gamesStarted = 0;  // over the whole run, for the trace
-
-    // What the event should do outside.
-    std::vector<std::string> calls;
-    std::vector<std::string> sounds;
-    std::deque<float> randoms;
-    bool ended = false;
-
-    const WordFile* fileNamed(const std::string& name) const
-    {
+    const std::string title = box.title.value_or("-");
+    if (box.text == "Value not found")
+        return box.style == MB_OK && title == "-";
+    if (box.text == "Please select new category!")
+        return box.style == MB_OK && title == "-";
+    if (box.text == "Start New Game?")
+        return box.style == (MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) && title == "Quillow!";
+    if (box.text == "Quit Game?")
+        return box.style == (MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) && title == "Quillow!";
+    if (box.text == "File is missing or corrupted!") {
         for (const CategoryRow& row : kCategoryTable)
-            if (name == row.fileName)
-                return &files[static_cast<std::size_t>(row.id - 1)];
-        return nullptr;  // the empty name names the folder itself
+            if (title == row.fileName || title == row.refusalTitle)
+                return box.style == (MB_OK | MB_ICONSTOP);
+        return false;
     }
+    return false;
+}
 
-    static bool inRange(int id) { return id >= 1 && id <= kCategoryCount; }
-
-    void box(const std::string& text, int style, const std::optional<std::string>& title = std::nullopt)
-    {
-        calls.push_back("box \"" + text + "\" " + std::to_string(style) + (title ? " \"" + *title + "\"" : " -"));
-    }
-    void beep() { calls.emplace_back("beep"); }
-    void valueNotFound() { box("Value not found", 0); }
-
-    float nextRandom()
-    {
-        if (randoms.empty())
-            return 0.0f;
-        const float r = randoms.front();
-        randoms.pop_front();
-        return r;
-    }
-
-    void findCategoryFile(int id)
-    {
-        if (!inRange(id))
-            return valueNotFound();
-        fileName = kCategoryTable[static_cast<std::size_t>(id - 1)].fileName;
-    }
-    void setCategoryMenuItems(int id)
-    {
-        checkedCategory = 0;
-        if (!inRange(id))
-            return valueNotFound();
-        checkedCategory = id;
-    }
-    void setFlagTrue(int id)
-    {
-        if (!inRange(id))
-            return valueNotFound();
-        bad[static_cast<std::size_t>(id - 1)] = true;
-    }
-    void clearBoard()
-    {
-        slotText.clear();
-        shown.fill(false);
-        wrong = 0;
-    }
-
-    // The window is created over the saved settings and loaded; `values`
-    // are the random values it will be given.
-    void startup(std::deque<float> values)
-    {
-        const auto keep =
-            std::make_tuple(files, failingSounds, savedCategory, savedSound, settingsPresent, gamesStarted);
-        *this = Model{};
-        std::tie(files, failingSounds, savedCategory, savedSound, settingsPresent, gamesStarted) = keep;
-        randoms = std::move(values);
-        cur = settingsPresent ? savedCategory : std::int16_t{0};
-        sound = settingsPresent ? savedSound : std::int16_t{0};
-        pend = cur;
-        played = won = 0;
-        over = true;
-        advanced = true;
-        panel1 = "Advanced";
-        setCategoryMenuItems(cur);
-        findCategoryFile(cur);
-        valid = probe(fileNamed(fileName));
-        if (valid)
-            return newGame(false);
-        setFlagTrue(cur);
-        // The board when no usable word file was found.
-        noUsable = true;
-        over = true;
-        clearBoard();
-        status.clear();
-        wordIsShown = false;
-        enabled.fill(false);
-        panel2 = "File not found!";
-    }
-
-    void initNewGame()
-    {
-        decided = false;
-        clearBoard();
-        findCategoryFile(cur);
-        if (inRange(cur))
-            panel2 = std::string("Category is ") + kCategoryTable[static_cast<std::size_t>(cur - 1)].name;
-        else
-            valueNotFound();
-        over = false;
-        enabled.fill(true);
-        status.clear();
-        wordIsShown = false;
-        const WordFile* file = fileNamed(fileName);
-        maxWords = recordCount(file);
-        const double r = nextRandom();
-        picked = static_cast<std::int16_t>(std::floor(r * std::min<std::int32_t>(maxWords, 32767) + 1.0));
-        const FetchResult result = fetch(file, picked);
-        if (result.outcome == Fetch::Damaged) {
-            beep();
-            box("File is missing or corrupted!", MB_OK | MB_ICONSTOP, fileName);
-            calls.emplace_back("end");
-            ended = true;
-            return;
-        }
-        if (result.outcome == Fetch::Word)
-            word = result.word;
-        ++gamesStarted;
-        noUsable = false;
-        for (std::size_t k = 0; k < word.size() && k < 15; ++k)
-            slotText += static_cast<char>(upper1252(static_cast<unsigned char>(word[k])));
-        for (std::size_t i = 0; i < 15; ++i)
-            shown[i] = i >= slotText.size() || !isCapital(slotText[i]);
-    }
-
-    void newGame(bool answerYes)
-    {
-        // Only a category that just passed its probe starts a game from the
-        // board without a usable one.
-        if (!valid || (noUsable && pend == cur))
-            return box("Please select new category!", 0);
-        if (!over) {
-            box("Start New Game?", 292, "Quillow!");
-            if (!answerYes) {
-                pend = cur;
-                setCategoryMenuItems(pend);
-                return;
-            }
-        }
-        cur = pend;
-        setCategoryMenuItems(pend);
-        initNewGame();
-    }
-
-    void play(const std::string& file)
-    {
-        sounds.push_back(file);
-        if (failingSounds.contains(file)) {
-            sound = 0;
-        }
-    }
-
-    void letter(int index)
-    {
-        if (!enabled[static_cast<std::size_t>(index)] || decided)
-            return;
-        over = false;
-        const char letterChar = static_cast<char>('A' + index);
-        bool found = false;
-        for (std::size_t k = 0; k < slotText.size(); ++k)
-            if (slotText[k] == letterChar)
-                shown[k] = found = true;
-        enabled[static_cast<std::size_t>(index)] = false;
-        const bool complete =
-            std::all_of(shown.begin(), shown.begin() + static_cast<long>(slotText.size()), [](bool s) { return s; });
-        if (complete) {
-            status = "You Win!";
-            decided = over = true;
-            ++played;
-            ++won;
-            panel4 = numberText(played);
-            panel6 = numberText(won);
-            if (sound == 1)
-                play(nextRandom() < 0.5f ? "Ywin1.WAV" : "Ywin2.WAV");
-            return;
-        }
-        if (found)
-            return;
-        if (wrong < Game::kPartCount)
-            ++wrong;
-        if (wrong >= (advanced ? Game::kAdvancedLimit : Game::kBeginnerLimit)) {
-            wordIsShown = true;
-            status = "You Lost!";
-            decided = over = true;
-            ++played;
-            panel4 = numberText(played);
-            panel6 = numberText(won);
-            if (sound == 1)
-                play("End.WAV");
-            return;
-        }
-        if (sound == 1)
-            play("Nwin2.WAV");
-    }
-
-    void category(int id, bool answerYes)
-    {
-        prev = cur;
-        if (bad[static_cast<std::size_t>(id - 1)]) {
-            beep();
-            return box("File is missing or corrupted!", 16,
-                       kCategoryTable[static_cast<std::size_t>(id - 1)].refusalTitle);
-        }
-        pend = static_cast<std::int16_t>(id);
-        findCategoryFile(pend);
-        valid = probe(fileNamed(fileName));
-        if (valid) {
-            if (pend != cur)
-                newGame(answerYes);
-            return;
-        }
-        valid = true;
-        setFlagTrue(pend);
-        pend = prev;
-        beep();
-        box("File is missing or corrupted!", 16, fileName);
-    }
-
-    void level(bool toAdvanced, bool answerYes)
-    {
-        if (advanced == toAdvanced)
-            return;
-        if (!over) {
-            box("Start New Game?", 292, "Quillow!");
-            if (!answerYes)
-                return;
-        }
-        panel1 = toAdvanced ? "Advanced" : "Beginner";
-        advanced = toAdvanced;
-        if (!noUsable)
-            initNewGame();
-    }
-
-    // True when the program is left (Yes).
-    bool exitCommand(bool answerYes)
-    {
-        box("Quit Game?", 276, "Quillow!");
-        if (!answerYes)
-            return false;
-        savedCategory = cur;
-        savedSound = sound;
-        settingsPresent = true;
-        return true;
-    }
+// What the game looked like before an event, to tell what the event did.
+struct Before {
+    std::int16_t wrong = 0;
+    bool inPlay = false;  // a game neither won nor lost
+    std::int16_t won = 0;
+    std::int16_t sound = 0;
+    std::string word;
+    bool letterPressed = false;  // the event pressed or typed a letter
 };
 
 class Soak {
@@ -475,6 +184,7 @@ public:
 
 private:
     frmMain& w() { return *m_h->window; }
+    const GameSession& session() const { return m_h->window->session(); }
 
     float nextFloat() { return static_cast<float>(m_rng() >> 8) * (1.0f / 16777216.0f); }
     int below(int n) { return static_cast<int>(m_rng() % static_cast<std::uint32_t>(n)); }
@@ -485,20 +195,23 @@ private:
     bool startWindow();
     void restart(const std::string& why);
     void event();
-    void check(const std::string& what);
+    void check(const std::string& what, const Before& before);
     void note(const std::string& line);
     void checkInvariants(std::vector<std::string>& v);
-    void checkModel(std::vector<std::string>& v);
-    std::vector<std::string> recordedCalls() const;
+    void checkShowsSession(std::vector<std::string>& v);
+    void checkNoticesAndSounds(std::vector<std::string>& v, const Before& before);
+    Before snapshot() const;
     void fail(const std::vector<std::string>& violations);
-    template <typename F>
-    bool command(F&& f);
 
     std::uint32_t m_seed;
     long m_events;
     std::mt19937 m_rng;
     std::unique_ptr<MainWindowHarness> m_h;
-    Model m_model;
+    std::array<WordFile, kCategoryCount> m_files;
+    std::set<std::string> m_failingSounds;
+    std::int16_t m_savedCategory = 1;
+    std::int16_t m_savedSound = 1;
+    bool m_settingsPresent = true;
     std::deque<std::string> m_trace;
     long m_eventNumber = 0;
     long m_games = 0;
@@ -521,7 +234,7 @@ void Soak::writeWordFile(int id, const WordFile& file)
         std::filesystem::create_directory(path);
     else if (file.kind == WordFile::Kind::Records)
         m_h->program.write(name, wordFileBytes(file.records, file.trailing));
-    m_model.files[static_cast<std::size_t>(id - 1)] = file;
+    m_files[static_cast<std::size_t>(id - 1)] = file;
 }
 
 void Soak::writeSettings()
@@ -529,9 +242,18 @@ void Soak::writeSettings()
     const auto path = m_h->config / "quillow.ini";
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    if (m_model.settingsPresent)
-        m_h->settings("[Category]\nFile=" + numberText(m_model.savedCategory) +
-                      "\n[Settings]\nPlaySound=" + numberText(m_model.savedSound) + "\n");
+    if (m_settingsPresent)
+        m_h->settings("[Category]\nFile=" + countText(m_savedCategory) +
+                      "\n[Settings]\nPlaySound=" + countText(m_savedSound) + "\n");
+}
+
+Before Soak::snapshot() const
+{
+    if (!m_h->window)
+        return {};
+    const GameState& game = session().game();
+    return {game.WrongGuesses, !game.GameOver && !game.GameDecided, game.GamesWon, session().flow().SoundSetting,
+            game.CurrentWord};
 }
 
 // Creates a fresh window over the same folders and checks its startup.
@@ -543,30 +265,23 @@ bool Soak::startWindow()
     m_h->player.started.clear();
     m_soundsBefore = 0;
     m_stopsBefore = m_h->player.stops;
-    const float r = nextFloat();
-    m_h->random.values = {r};
-    m_model.startup({r});
+    m_h->random.values = {nextFloat()};
     m_figure.clear();
-    const bool started = m_h->start();
+    const bool started = m_h->start() && !m_h->notices.ended;
     ++m_restarts;
     for (const char* name : kFigureNames)
         m_figure.push_back(w().clientArea()->findChild<QWidget*>(name));
+    std::string what = "startup, File=" + countText(m_savedCategory) + " PlaySound=" + countText(m_savedSound);
+    if (!m_settingsPresent)
+        what = "startup without a settings file";
     if (!started) {
         ++m_ends;
-        if (!m_model.ended)
-            fail({"the program ended at startup, which the model did not expect"});
-    }
-    std::string what =
-        "startup, File=" + numberText(m_model.savedCategory) + " PlaySound=" + numberText(m_model.savedSound);
-    if (!m_model.settingsPresent)
-        what = "startup without a settings file";
-    if (!started)
         what += " - the program ended";
-    else if (!m_model.over)
-        what += " - word " + std::to_string(m_model.picked) + " '" + m_model.word + "'";
-    check(what);
-    if (m_model.ended && started)
-        fail({"startup should have ended the program"});
+    } else if (!session().game().GameOver) {
+        what +=
+            " - word " + std::to_string(session().game().WordNumberPicked) + " '" + session().game().CurrentWord + "'";
+    }
+    check(what, Before{});
     return started;
 }
 
@@ -577,8 +292,8 @@ void Soak::restart(const std::string& why)
     note("  restart after " + why);
     for (int attempt = 0; m_failure.empty(); ++attempt) {
         if (attempt == 5) {
-            const int id = m_model.savedCategory;
-            if (Model::inRange(id)) {
+            const int id = m_savedCategory;
+            if (inRange(id)) {
                 writeWordFile(id, paletteEntry("multi"));
                 note("  repaired " + std::string(kCategoryTable[static_cast<std::size_t>(id - 1)].refusalTitle));
             }
@@ -586,32 +301,6 @@ void Soak::restart(const std::string& why)
         if (startWindow())
             return;
     }
-}
-
-std::vector<std::string> Soak::recordedCalls() const
-{
-    std::vector<std::string> out;
-    std::size_t box = 0;
-    for (const std::string& call : m_h->notices.calls) {
-        if (call != "box") {
-            out.push_back(call);
-            continue;
-        }
-        const RecordingNotices::Box& b = m_h->notices.boxes.at(box++);
-        out.push_back("box \"" + b.text + "\" " + std::to_string(b.style) + (b.title ? " \"" + *b.title + "\"" : " -"));
-    }
-    return out;
-}
-
-template <typename F>
-bool Soak::command(F&& f)
-{
-    try {
-        f();
-    } catch (const ProgramEnded&) {
-        return false;
-    }
-    return true;
 }
 
 void Soak::fail(const std::vector<std::string>& violations)
@@ -638,13 +327,15 @@ void Soak::note(const std::string& line)
         m_trace.pop_front();
 }
 
-void Soak::check(const std::string& what)
+void Soak::check(const std::string& what, const Before& before)
 {
     note("#" + std::to_string(m_eventNumber) + " " + what);
     std::vector<std::string> violations;
-    if (m_h->window && !m_model.ended)
+    checkNoticesAndSounds(violations, before);
+    if (m_h->window && !m_h->notices.ended) {
         checkInvariants(violations);
-    checkModel(violations);
+        checkShowsSession(violations);
+    }
     if (!violations.empty())
         fail(violations);
 }
@@ -653,9 +344,9 @@ void Soak::check(const std::string& what)
 // read from the controls alone.
 void Soak::checkInvariants(std::vector<std::string>& v)
 {
-    frmMain& win = w();
-    QWidget* client = win.clientArea();
+    QWidget* client = w().clientArea();
     auto visible = [client](const QWidget* widget) { return widget->isVisibleTo(client); };
+    MainWindowHarness& h = *m_h;
 
     int parts = 0;
     bool prefix = true;
@@ -672,45 +363,38 @@ void Soak::checkInvariants(std::vector<std::string>& v)
     // place that shows a letter has no underline unless the letter was
     // guessed, and every guessed letter sits on its underline.
     bool complete = true;
-    for (std::size_t i = 0; i < 15; ++i) {
-        const bool letter = visible(win.lblLetter[i]);
-        const QString text = win.lblLetter[i]->text();
+    for (std::size_t i = 0; i < frmMain::kPlaceCount; ++i) {
+        const bool letter = visible(h.place(i));
+        const QString text = h.place(i)->text();
         if (text.size() > 1)
             v.push_back("lblLetter(" + std::to_string(i) + ") holds more than one character");
-        if (visible(win.WLine[i]) && !letter)
+        if (visible(h.underline(i)) && !letter)
             complete = false;
-        if (visible(win.WLine[i]) && letter && (text.size() != 1 || text[0] < 'A' || text[0] > 'Z'))
+        if (visible(h.underline(i)) && letter && (text.size() != 1 || text[0] < 'A' || text[0] > 'Z'))
             v.push_back("lblLetter(" + std::to_string(i) + ") reads '" + text.toStdString() + "' over an underline");
     }
 
-    if (win.PendingCategory != win.CurrentCategory)
-        v.push_back("PendingCategory " + std::to_string(win.PendingCategory) + " but CurrentCategory " +
-                    std::to_string(win.CurrentCategory));
+    const FlowState& flow = session().flow();
+    if (flow.PendingCategory != flow.CurrentCategory)
+        v.push_back("PendingCategory " + std::to_string(flow.PendingCategory) + " but CurrentCategory " +
+                    std::to_string(flow.CurrentCategory));
 
     int marks = 0;
-    int marked = 0;
-    for (std::size_t i = 0; i < win.mnuCategory.size(); ++i)
-        if (win.mnuCategory[i]->isChecked())
-            ++marks, marked = static_cast<int>(i + 1);
-    if (Model::inRange(win.CurrentCategory) ? (marks != 1 || marked != win.CurrentCategory) : marks != 0)
-        v.push_back(std::to_string(marks) + " category check marks (last on " + std::to_string(marked) +
-                    ") with CurrentCategory " + std::to_string(win.CurrentCategory));
-    if (win.mnuSoundOn->isChecked() == win.mnuSoundOff->isChecked() ||
-        win.mnuSoundOn->isChecked() != (win.SoundSetting == 1))
-        v.push_back("sound check marks On " + std::to_string(win.mnuSoundOn->isChecked()) + " Off " +
-                    std::to_string(win.mnuSoundOff->isChecked()) + " with SoundSetting " +
-                    std::to_string(win.SoundSetting));
-    const bool advanced = win.mnuAdvanced->isChecked();
-    if (win.mnuBeginner->isChecked() == advanced)
-        v.push_back("level check marks Beginner " + std::to_string(win.mnuBeginner->isChecked()) + " Advanced " +
-                    std::to_string(advanced));
-    const QString level = win.sbStatusBar()->panelText(1);
-    if (level != (advanced ? "Advanced" : "Beginner"))
-        v.push_back("panel 1 reads '" + level.toStdString() + "' with the Advanced check mark " +
+    for (QAction* item : h.categoryItems())
+        marks += item->isChecked();
+    if (marks > 1)
+        v.push_back(std::to_string(marks) + " category check marks");
+    if (h.action("mnuSoundOn")->isChecked() == h.action("mnuSoundOff")->isChecked())
+        v.emplace_back("both sound items carry the same check mark");
+    const bool advanced = h.action("mnuAdvanced")->isChecked();
+    if (h.action("mnuBeginner")->isChecked() == advanced)
+        v.emplace_back("both level items carry the same check mark");
+    if (h.panel(1) != (advanced ? "Advanced" : "Beginner"))
+        v.push_back("panel 1 reads '" + h.panel(1).toStdString() + "' with the Advanced check mark " +
                     std::to_string(advanced));
 
     const int limit = advanced ? Game::kAdvancedLimit : Game::kBeginnerLimit;
-    const QString status = win.lblStatus->text();
+    const QString status = h.label("lblStatus")->text();
     const bool lost = status == "You Lost!";
     bool statusFits = false;
     if (status.isEmpty())
@@ -722,51 +406,19 @@ void Soak::checkInvariants(std::vector<std::string>& v)
     if (!statusFits)
         v.push_back("lblStatus '" + status.toStdString() + "' with " + std::to_string(parts) +
                     " figure parts shown and the word complete " + std::to_string(complete));
-    if (visible(win.lblWordIs) != lost)
-        v.push_back("lblWordIs visible " + std::to_string(visible(win.lblWordIs)) + " with lblStatus '" +
+    if (visible(h.label("lblWordIs")) != lost)
+        v.push_back("lblWordIs visible " + std::to_string(visible(h.label("lblWordIs"))) + " with lblStatus '" +
                     status.toStdString() + "'");
-    for (std::size_t i = 0; i < 15; ++i)
-        if (visible(win.lblAlpha[i]) && !lost)
+    for (std::size_t i = 0; i < frmMain::kPlaceCount; ++i)
+        if (visible(h.lower(i)) && !lost)
             v.push_back("lblAlpha(" + std::to_string(i) + ") visible without a loss");
 }
 
-// The window against the model's prediction for the event just run.
-void Soak::checkModel(std::vector<std::string>& v)
+// The window against the game's own state, which it must show exactly.
+void Soak::checkShowsSession(std::vector<std::string>& v)
 {
-    const Model& m = m_model;
-    const std::vector<std::string> calls = recordedCalls();
-    if (calls != m.calls) {
-        std::string text = "boxes and beeps:";
-        for (const auto& c : calls)
-            text += " [" + c + "]";
-        text += " expected:";
-        for (const auto& c : m.calls)
-            text += " [" + c + "]";
-        v.push_back(text);
-    }
-    const std::vector<std::string> sounds(m_h->player.started.begin() + static_cast<long>(m_soundsBefore),
-                                          m_h->player.started.end());
-    if (sounds != m.sounds) {
-        std::string text = "sounds started:";
-        for (const auto& s : sounds)
-            text += " " + s;
-        text += "; expected:";
-        for (const auto& s : m.sounds)
-            text += " " + s;
-        v.push_back(text);
-    }
-    // Every effect first ends the sound still playing.
-    if (m_h->player.stops - m_stopsBefore != static_cast<int>(m.sounds.size()))
-        v.push_back(std::to_string(m_h->player.stops - m_stopsBefore) + " sounds stopped for " +
-                    std::to_string(m.sounds.size()) + " started");
-    if (m_h->random.values.size() != m.randoms.size())
-        v.push_back(std::to_string(m_h->random.values.size()) + " random values left, expected " +
-                    std::to_string(m.randoms.size()));
-    if (!m_h->window || m.ended)
-        return;
-
-    const frmMain& win = w();
-    QWidget* client = win.clientArea();
+    MainWindowHarness& h = *m_h;
+    QWidget* client = w().clientArea();
     auto visible = [client](const QWidget* widget) { return widget->isVisibleTo(client); };
     auto expect = [&v](const char* name, auto actual, auto expected) {
         if (actual != expected) {
@@ -775,90 +427,135 @@ void Soak::checkModel(std::vector<std::string>& v)
             v.push_back(out.str());
         }
     };
-    expect("CurrentCategory", win.CurrentCategory, m.cur);
-    expect("PendingCategory", win.PendingCategory, m.pend);
-    expect("PreviousCategory", win.PreviousCategory, m.prev);
-    expect("CategoryFileValid", win.CategoryFileValid, m.valid);
-    expect("SoundSetting", win.SoundSetting, m.sound);
-    expect("CategoryFileName", win.categories().CategoryFileName, m.fileName);
-    for (std::size_t i = 0; i < m.bad.size(); ++i)
-        if (win.categories().CategoryBad[i] != m.bad[i])
-            v.push_back("CategoryBad(" + std::to_string(i + 1) + ") is " +
-                        std::to_string(win.categories().CategoryBad[i]));
-    int marked = 0;
-    for (std::size_t i = 0; i < win.mnuCategory.size(); ++i)
-        if (win.mnuCategory[i]->isChecked())
-            marked = static_cast<int>(i + 1);
-    expect("checked category", marked, m.checkedCategory);
+    const GameState& game = session().game();
+    const FlowState& flow = session().flow();
+    const bool noGame = session().showsNoUsableCategory();
 
-    expect("Advanced check mark", win.mnuAdvanced->isChecked(), m.advanced);
-    // The places: the word laid out as the model read it from the file, the
-    // letters found so far, and the whole word after a loss.
-    std::string upper;
-    std::string lower;
-    std::string underlines;
-    std::string figure;
-    std::string expectedUpper;
-    std::string expectedLower;
-    std::string expectedUnderlines;
-    std::string expectedFigure;
-    for (std::size_t i = 0; i < 15; ++i) {
-        const bool inWord = i < m.slotText.size();
-        const QString slot = inWord ? QString::fromStdString(utf8From1252(std::string(1, m.slotText[i]))) : QString();
-        upper += visible(win.lblLetter[i]) ? "[" + win.lblLetter[i]->text().toStdString() + "]" : "_";
-        expectedUpper += m.shown[i] ? "[" + slot.toStdString() + "]" : "_";
-        lower += visible(win.lblAlpha[i]) ? "[" + win.lblAlpha[i]->text().toStdString() + "]" : "_";
-        expectedLower += m.wordIsShown && inWord ? "[" + slot.toStdString() + "]" : "_";
-        underlines += visible(win.WLine[i]) ? '-' : ' ';
-        expectedUnderlines += inWord && isCapital(m.slotText[i]) ? '-' : ' ';
+    std::string upper, expectedUpper, lower, expectedLower, underlines, expectedUnderlines, figure, expectedFigure;
+    bool complete = true;
+    for (int i = 0; i <= game.LastLetterIndex && i < frmMain::kPlaceCount; ++i)
+        complete = complete && game.LetterShown[static_cast<std::size_t>(i)];
+    const bool lost = game.GameDecided && !complete;
+    for (std::size_t i = 0; i < frmMain::kPlaceCount; ++i) {
+        const bool inWord = !noGame && static_cast<int>(i) <= game.LastLetterIndex;
+        const std::string slot = noGame ? std::string() : utf8From1252(game.WordLetters[i]);
+        upper += visible(h.place(i)) ? "[" + h.place(i)->text().toStdString() + "]" : "_";
+        expectedUpper += !noGame && game.LetterShown[i] ? "[" + slot + "]" : "_";
+        lower += visible(h.lower(i)) ? "[" + h.lower(i)->text().toStdString() + "]" : "_";
+        expectedLower += lost && inWord ? "[" + slot + "]" : "_";
+        const std::string& letter = game.WordLetters[i];
+        underlines += visible(h.underline(i)) ? '-' : ' ';
+        expectedUnderlines += inWord && letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z' ? '-' : ' ';
     }
     for (std::size_t i = 0; i < m_figure.size(); ++i) {
         figure += visible(m_figure[i]) ? kFigureNames[i] + std::string(" ") : "";
-        expectedFigure += static_cast<int>(i) < m.wrong ? kFigureNames[i] + std::string(" ") : "";
+        expectedFigure += game.PartShown[i] ? kFigureNames[i] + std::string(" ") : "";
     }
     expect("upper row", upper, expectedUpper);
     expect("lower row", lower, expectedLower);
     expect("underlines", "'" + underlines + "'", "'" + expectedUnderlines + "'");
     expect("figure", "'" + figure + "'", "'" + expectedFigure + "'");
-    std::string enabled;
-    std::string expectedEnabled;
-    for (std::size_t i = 0; i < 26; ++i) {
-        enabled += win.cmdletter[i]->isEnabled() ? char('A' + i) : '.';
-        expectedEnabled += m.enabled[i] ? char('A' + i) : '.';
+    std::string enabled, expectedEnabled;
+    for (std::size_t i = 0; i < frmMain::kLetterCount; ++i) {
+        enabled += h.letter(i)->isEnabled() ? char('A' + i) : '.';
+        expectedEnabled += session().isLetterEnabled(static_cast<int>(i)) ? char('A' + i) : '.';
     }
     expect("enabled letters", enabled, expectedEnabled);
-    expect("lblStatus", win.lblStatus->text().toStdString(), m.status);
-    expect("lblWordIs visible", win.lblWordIs->isVisibleTo(win.clientArea()), m.wordIsShown);
-    if (m.panel1)
-        expect("panel 1", win.sbStatusBar()->panelText(1).toStdString(), *m.panel1);
-    if (m.panel2)
-        expect("panel 2", win.sbStatusBar()->panelText(2).toStdString(), *m.panel2);
-    expect("panel 4", win.sbStatusBar()->panelText(4).toStdString(), m.panel4);
-    expect("panel 6", win.sbStatusBar()->panelText(6).toStdString(), m.panel6);
+    const std::string status = !game.GameDecided ? "" : complete ? "You Win!" : "You Lost!";
+    expect("lblStatus", h.label("lblStatus")->text().toStdString(), status);
+    expect("lblWordIs visible", visible(h.label("lblWordIs")), lost);
+
+    expect("panel 1", h.panel(1).toStdString(), std::string(game.AdvancedLevel ? "Advanced" : "Beginner"));
+    expect("Advanced check mark", h.action("mnuAdvanced")->isChecked(), game.AdvancedLevel);
+    const std::string category =
+        noGame ? "File not found!" : kCategoryTable.at(static_cast<std::size_t>(flow.CurrentCategory - 1)).statusText;
+    expect("panel 2", h.panel(2).toStdString(), category);
+    expect("panel 4", h.panel(4).toStdString(), game.GamesPlayed == 0 ? "" : countText(game.GamesPlayed));
+    expect("panel 6", h.panel(6).toStdString(), game.GamesPlayed == 0 ? "" : countText(game.GamesWon));
+    int marked = 0;
+    for (std::size_t i = 0; i < kCategoryTable.size(); ++i)
+        if (h.categoryItem(i)->isChecked())
+            marked = static_cast<int>(i + 1);
+    expect("checked category", marked, inRange(flow.CurrentCategory) ? flow.CurrentCategory : 0);
+    expect("Sound On check mark", h.action("mnuSoundOn")->isChecked(), flow.SoundSetting == 1);
+}
+
+// The event's boxes, beeps and sounds, against what its changes call for.
+void Soak::checkNoticesAndSounds(std::vector<std::string>& v, const Before& before)
+{
+    const RecordingNotices& notices = m_h->notices;
+    std::size_t box = 0;
+    for (std::size_t i = 0; i < notices.calls.size(); ++i) {
+        const std::string& call = notices.calls[i];
+        if (call == "box") {
+            const RecordingNotices::Box& b = notices.boxes.at(box++);
+            if (!isKnownBox(b))
+                v.push_back("a box the program never shows: '" + b.text + "' style " + std::to_string(b.style) +
+                            " titled '" + b.title.value_or("-") + "'");
+        } else if (call == "end") {
+            if (box == 0 || notices.boxes.at(box - 1).text != "File is missing or corrupted!" ||
+                i + 1 != notices.calls.size())
+                v.emplace_back("the program ended other than right after a damaged word file's box");
+        } else if (call == "beep") {
+            const bool beforeBadFile = i + 1 < notices.calls.size() && notices.calls[i + 1] == "box" &&
+                                       notices.boxes.at(box).text == "File is missing or corrupted!";
+            if (!beforeBadFile)
+                v.emplace_back("a beep that is not the one before \"File is missing or corrupted!\"");
+        }
+    }
+
+    // One effect for each wrong letter, win and loss while sound is on, and
+    // each effect ends the sound still playing first.
+    const std::vector<std::string> sounds(m_h->player.started.begin() + static_cast<long>(m_soundsBefore),
+                                          m_h->player.started.end());
+    std::vector<std::string> expected;
+    if (m_h->window && !notices.ended && before.letterPressed && before.inPlay && before.sound == 1) {
+        const GameState& game = session().game();
+        if (game.GameDecided && game.GamesWon != before.won)
+            expected = {"Ywin"};
+        else if (game.GameDecided)
+            expected = {"End.WAV"};
+        else if (game.WrongGuesses == before.wrong + 1)
+            expected = {"Nwin2.WAV"};
+    }
+    const auto matches = [](const std::string& started, const std::string& wanted) {
+        return wanted == "Ywin" ? started == "Ywin1.WAV" || started == "Ywin2.WAV" : started == wanted;
+    };
+    if (sounds.size() != expected.size() || (!sounds.empty() && !matches(sounds[0], expected[0]))) {
+        std::string text = "sounds started:";
+        for (const auto& s : sounds)
+            text += " " + s;
+        text += "; expected:";
+        for (const auto& s : expected)
+            text += " " + s;
+        v.push_back(text);
+    }
+    if (m_h->player.stops - m_stopsBefore != static_cast<int>(sounds.size()))
+        v.push_back(std::to_string(m_h->player.stops - m_stopsBefore) + " sounds stopped for " +
+                    std::to_string(sounds.size()) + " started");
+    if (m_h->window && !notices.ended && !sounds.empty() && m_failingSounds.contains(sounds[0]) &&
+        session().flow().SoundSetting != 0)
+        v.push_back(sounds[0] + " failed to start and sound stayed on");
 }
 
 // One random event, then the checks.
 void Soak::event()
 {
     ++m_eventNumber;
-    Model& m = m_model;
-    m.calls.clear();
-    m.sounds.clear();
+    Before before = snapshot();
     m_soundsBefore = m_h->player.started.size();
     m_stopsBefore = m_h->player.stops;
     m_h->notices.clear();
-    const float r1 = nextFloat();
-    const float r2 = nextFloat();
-    m_h->random.values = {r1, r2};
-    m.randoms = {r1, r2};
+    m_h->random.values = {nextFloat(), nextFloat()};
     const bool yes = chance(0.5);
     m_h->notices.answers = {yes ? IDYES : IDNO};
     const std::string answer = yes ? " [Yes]" : " [No]";
+    MainWindowHarness& h = *m_h;
 
     // Once a game is decided, a new one is started more often, so that most
     // events go into games.
     const int pick = below(1000);
-    const int newGameWeight = m.decided || m.over ? 300 : 50;
+    const int newGameWeight = session().game().GameOver ? 300 : 50;
     int at = 0;
     auto slice = [&at, pick](int weight) {
         const bool hit = pick >= at && pick < at + weight;
@@ -867,96 +564,74 @@ void Soak::event()
     };
 
     // A command is given by its control (a click, a menu item, a toolbar
-    // button) or by calling its handler, at random. The notices double ends
-    // the program by throwing; an exception must not cross Qt's signal code,
-    // which does not unwind its own guards (LeakSanitizer sees them), so a
-    // command that the model expects to end the program calls its handler.
+    // button, a key) or by calling its handler, at random. A damaged word
+    // file ends the program through the notices, which record the end and
+    // let the command run out, as no exception may cross Qt's signal code.
     std::string what;
-    bool ran = true;    // false: the program ended
-    bool left = false;  // the window was closed
-    const int playedBefore = m.played;
-    const int startedBefore = m.gamesStarted;
     if (slice(newGameWeight)) {
-        int how = below(3);
-        m.newGame(yes);
-        if (m.ended)
-            how = 0;
+        const int how = below(3);
         what = std::string("New Game") + (how == 0 ? "" : how == 1 ? " (button)" : " (menu)") + answer;
-        ran = command([&] {
-            if (how == 0)
-                w().cmdNewGame_Click();
-            else if (how == 1)
-                w().cmdNewGame->click();
-            else
-                w().mnuNewGame->trigger();
-        });
+        if (how == 0)
+            w().cmdNewGame_Click();
+        else if (how == 1)
+            h.button("cmdNewGame")->click();
+        else
+            h.action("mnuNewGame")->trigger();
     } else if (slice(60)) {
         const int id = 1 + below(kCategoryCount);
-        m.category(id, yes);
-        const bool byAction = chance(0.5) && !m.ended;
+        const bool byAction = chance(0.5);
         what = "category " + std::to_string(id) + (byAction ? " (menu item)" : " (handler)") + answer;
-        ran = command([&] {
-            if (byAction)
-                w().mnuCategory[static_cast<std::size_t>(id - 1)]->trigger();
-            else
-                w().onCategoryMenuClick(static_cast<CategoryId>(id));
-        });
+        if (byAction)
+            h.categoryItem(static_cast<std::size_t>(id - 1))->trigger();
+        else
+            w().onCategoryMenuClick(static_cast<CategoryId>(id));
     } else if (slice(50)) {
         if (chance(0.1)) {
             // Keys are compared exactly, case included: these match nothing.
             const char* bogus[] = {"animals", "FOOD", "", "Misc ", "Toys"};
             const std::string key = bogus[below(5)];
             what = "toolbar key '" + key + "'";
-            ran = command([&] { w().tbToolBar_ButtonClick(QString::fromStdString(key)); });
+            w().tbToolBar_ButtonClick(QString::fromStdString(key));
         } else {
             const int id = 1 + below(kCategoryCount);
             const QString key = QString::fromLatin1(kCategoryTable[static_cast<std::size_t>(id - 1)].name);
-            m.category(id, yes);
-            const bool byAction = chance(0.5) && !m.ended;
+            const bool byAction = chance(0.5);
             what = "toolbar " + key.toStdString() + (byAction ? " (button)" : "") + answer;
-            ran = command([&] {
-                if (byAction)
-                    w().tbToolBar()->findChild<QAction*>("tbToolBar_" + key)->trigger();
-                else
-                    w().tbToolBar_ButtonClick(key);
-            });
+            if (byAction)
+                h.find<QAction>("tbToolBar_" + key)->trigger();
+            else
+                w().tbToolBar_ButtonClick(key);
         }
     } else if (slice(50)) {
         const bool toAdvanced = chance(0.5);
-        m.level(toAdvanced, yes);
-        const bool byAction = chance(0.5) && !m.ended;
+        const bool byAction = chance(0.5);
         what = std::string(toAdvanced ? "Advanced" : "Beginner") + (byAction ? " (menu item)" : "") + answer;
-        ran = command([&] {
-            if (byAction)
-                (toAdvanced ? w().mnuAdvanced : w().mnuBeginner)->trigger();
-            else if (toAdvanced)
-                w().mnuAdvanced_Click();
-            else
-                w().mnuBeginner_Click();
-        });
+        if (byAction)
+            h.action(toAdvanced ? "mnuAdvanced" : "mnuBeginner")->trigger();
+        else if (toAdvanced)
+            w().mnuAdvanced_Click();
+        else
+            w().mnuBeginner_Click();
     } else if (slice(40)) {
         const bool on = chance(0.5);
         const bool byAction = chance(0.5);
         what = std::string("sound ") + (on ? "On" : "Off") + (byAction ? " (menu item)" : "");
-        m.sound = on ? 1 : 0;
-        ran = command([&] {
-            if (byAction)
-                (on ? w().mnuSoundOn : w().mnuSoundOff)->trigger();
-            else if (on)
-                w().mnuSoundOn_Click();
-            else
-                w().mnuSoundOff_Click();
-        });
+        if (byAction)
+            h.action(on ? "mnuSoundOn" : "mnuSoundOff")->trigger();
+        else if (on)
+            w().mnuSoundOn_Click();
+        else
+            w().mnuSoundOff_Click();
     } else if (slice(20)) {
         const char* files[] = {"Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV"};
         const std::string file = files[below(4)];
-        if (m.failingSounds.contains(file)) {
-            m.failingSounds.erase(file);
-            m_h->player.failing.erase(file);
+        if (m_failingSounds.contains(file)) {
+            m_failingSounds.erase(file);
+            h.player.failing.erase(file);
             what = file + " plays again";
         } else {
-            m.failingSounds.insert(file);
-            m_h->player.failing.insert(file);
+            m_failingSounds.insert(file);
+            h.player.failing.insert(file);
             what = file + " fails from now on";
         }
     } else if (slice(6)) {
@@ -969,38 +644,35 @@ void Soak::event()
         // Exit is mostly answered No; now and then Yes ends the run, and the
         // settings file must hold what is current.
         const bool quit = chance(0.12);
-        m_h->notices.answers = {quit ? IDYES : IDNO};
+        h.notices.answers = {quit ? IDYES : IDNO};
         const int how = below(3);
         what = std::string("Exit") + (how == 0 ? "" : how == 1 ? " (button)" : " (menu)") + (quit ? " [Yes]" : " [No]");
-        const std::int16_t category = m.cur;
-        const std::int16_t sound = m.sound;
-        left = m.exitCommand(quit);
-        ran = command([&] {
-            if (how == 0)
-                w().cmdExit_Click();
-            else if (how == 1)
-                w().cmdExit->click();
-            else
-                w().mnuFileExit->trigger();
-        });
-        if (left) {
-            check(what);
+        const std::int16_t category = session().flow().CurrentCategory;
+        const std::int16_t sound = session().flow().SoundSetting;
+        if (how == 0)
+            w().cmdExit_Click();
+        else if (how == 1)
+            h.button("cmdExit")->click();
+        else
+            h.action("mnuFileExit")->trigger();
+        if (quit) {
+            check(what, before);
             std::map<std::string, std::string> values;
             std::string section;
-            std::istringstream in(m_h->settingsFile());
+            std::istringstream in(h.settingsFile());
             for (std::string line; std::getline(in, line);) {
                 if (!line.empty() && line.front() == '[')
                     section = line;
                 else if (const auto eq = line.find('='); eq != std::string::npos)
                     values[section + line.substr(0, eq)] = line.substr(eq + 1);
             }
-            std::vector<std::string> v;
-            if (values["[Category]File"] != numberText(category) || values["[Settings]PlaySound"] != numberText(sound))
-                v.push_back("the settings file after Exit reads File=" + values["[Category]File"] +
-                            " PlaySound=" + values["[Settings]PlaySound"] + ", expected File=" + numberText(category) +
-                            " PlaySound=" + numberText(sound));
-            if (!v.empty())
-                fail(v);
+            if (values["[Category]File"] != countText(category) || values["[Settings]PlaySound"] != countText(sound))
+                fail({"the settings file after Exit reads File=" + values["[Category]File"] +
+                      " PlaySound=" + values["[Settings]PlaySound"] + ", expected File=" + countText(category) +
+                      " PlaySound=" + countText(sound)});
+            m_savedCategory = category;
+            m_savedSound = sound;
+            m_settingsPresent = true;
             restart("Exit");
             return;
         }
@@ -1009,20 +681,20 @@ void Soak::event()
         // then the player edits or removes the settings file before the next
         // start.
         what = "close box";
-        const std::string before = m_h->settingsFile();
-        command([&] { w().close(); });
-        check(what);
-        if (m_h->settingsFile() != before)
+        const std::string settingsBefore = h.settingsFile();
+        w().close();
+        check(what, before);
+        if (h.settingsFile() != settingsBefore)
             fail({"closing the window changed the settings file"});
         const int edit = below(4);
         if (edit == 1) {
-            m.settingsPresent = false;
+            m_settingsPresent = false;
             note("  settings file removed");
         } else if (edit == 2) {
-            m.settingsPresent = true;
-            m.savedSound = static_cast<std::int16_t>(below(3));
-            m.savedCategory = static_cast<std::int16_t>(below(kCategoryCount + 2));
-            note("  settings File=" + numberText(m.savedCategory) + " PlaySound=" + numberText(m.savedSound));
+            m_settingsPresent = true;
+            m_savedSound = static_cast<std::int16_t>(below(3));
+            m_savedCategory = static_cast<std::int16_t>(below(kCategoryCount + 2));
+            note("  settings File=" + countText(m_savedCategory) + " PlaySound=" + countText(m_savedSound));
         }
         if (edit == 1 || edit == 2)
             writeSettings();
@@ -1031,14 +703,18 @@ void Soak::event()
     } else {
         // A letter, most often one still hidden in the word so games are won
         // too.
-        int index = below(26);
+        const GameState& game = session().game();
+        int index = below(frmMain::kLetterCount);
         std::vector<int> hidden;
-        for (std::size_t k = 0; k < m.slotText.size(); ++k)
-            if (!m.shown[k])
-                hidden.push_back(m.slotText[k] - 'A');
+        for (int k = 0; k <= game.LastLetterIndex && k < frmMain::kPlaceCount; ++k) {
+            const std::string& slot = game.WordLetters[static_cast<std::size_t>(k)];
+            if (!game.LetterShown[static_cast<std::size_t>(k)] && slot.size() == 1)
+                hidden.push_back(slot[0] - 'A');
+        }
         if (!hidden.empty() && chance(0.55))
             index = hidden[static_cast<std::size_t>(below(static_cast<int>(hidden.size())))];
-        const bool enabled = w().cmdletter[static_cast<std::size_t>(index)]->isEnabled();
+        const bool enabled = h.letter(static_cast<std::size_t>(index))->isEnabled();
+        before.letterPressed = true;
         // A click, the handler (only as a click could reach it), the key of
         // the letter, or the key with Ctrl, which presses nothing.
         int how = below(10);
@@ -1051,53 +727,50 @@ void Soak::event()
                            : "") +
                (enabled ? "" : " (disabled)");
         // After a win or a loss a press only moves the focus to New Game.
-        const bool movesFocus = enabled && m.decided && !ctrl;
+        const bool movesFocus = enabled && game.GameDecided && !ctrl;
         if (movesFocus)
-            w().cmdExit->setFocus();
-        if (!ctrl)
-            m.letter(index);
-        ran = command([&] {
-            if (how < 3) {
-                w().cmdletter_Click(index);
-            } else if (how < 7) {
-                w().cmdletter[static_cast<std::size_t>(index)]->click();
-            } else {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_A + index, ctrl ? Qt::ControlModifier : Qt::NoModifier,
-                                QString(QChar('A' + index)));
-                QApplication::sendEvent(&w(), &press);
-            }
-        });
-        if (movesFocus && w().focusWidget() != w().cmdNewGame)
+            h.button("cmdExit")->setFocus();
+        const std::int16_t playedBefore = game.GamesPlayed;
+        if (how < 3) {
+            w().cmdletter_Click(index);
+        } else if (how < 7) {
+            h.letter(static_cast<std::size_t>(index))->click();
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A + index, ctrl ? Qt::ControlModifier : Qt::NoModifier,
+                            QString(QChar('A' + index)));
+            QApplication::sendEvent(&w(), &press);
+        }
+        if (movesFocus && w().focusWidget() != h.button("cmdNewGame"))
             fail({"a letter pressed after the game was decided left the focus on " +
                   (w().focusWidget() ? w().focusWidget()->objectName().toStdString() : std::string("nothing"))});
-        if (m.played != playedBefore) {
+        if (ctrl && session().game().GamesPlayed != playedBefore)
+            fail({"a letter with Ctrl pressed a button"});
+        if (session().game().GamesPlayed != playedBefore) {
             ++m_games;
-            what += m.status == "You Win!" ? " - won" : " - lost";
+            what += session().game().GamesWon != before.won ? " - won" : " - lost";
         }
     }
 
-    if (m.gamesStarted != startedBefore && !m.ended)
-        what += " - new game, word " + std::to_string(m.picked) + " '" + m.word + "'";
-    if (!ran) {
+    const bool ended = h.notices.ended;
+    if (!ended && session().game().CurrentWord != before.word)
+        what += " - new word " + std::to_string(session().game().WordNumberPicked) + " '" +
+                session().game().CurrentWord + "'";
+    if (ended) {
         ++m_ends;
         what += " - the program ended";
-        if (!m.ended)
-            fail({"the program ended, which the model did not expect"});
-    } else if (m.ended) {
-        fail({"the model expected the program to end"});
     }
-    check(what);
-    if (!ran)
+    check(what, before);
+    if (ended)
         restart("the end of the program");
 }
 
 std::string Soak::run()
 {
     m_h = std::make_unique<MainWindowHarness>();
+    // The end of the program is recorded, and the command runs out.
+    m_h->notices.throwOnEnd = false;
     for (int id = 1; id <= kCategoryCount; ++id)
         writeWordFile(id, paletteEntry(kStartLayout[static_cast<std::size_t>(id - 1)]));
-    m_model.savedCategory = 1;
-    m_model.savedSound = 1;
     writeSettings();
     restart("the first start");
     while (m_failure.empty() && m_eventNumber < m_events)

@@ -47,6 +47,7 @@ int PlayerDriverMain(int argc, char** argv)
     SoundHelperPlayer player(std::filesystem::absolute(helper && *helper ? helper : QUILLOW_SOUND_HELPER));
     ClockRandomSource random;
     SoundEffects effects(player, random, folder);
+    effects.setEnabled(true);
     effects.setFailureHandler([] { say("failure"); });
 
     for (int i = 3; i < argc; ++i) {

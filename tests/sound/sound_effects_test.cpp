@@ -31,6 +31,7 @@ protected:
     SoundEffectsTest()
     {
         effects.setFailureHandler([this] { ++failures; });
+        effects.setEnabled(true);
     }
 
     Log log;
@@ -154,12 +155,29 @@ TEST_F(SoundEffectsTest, warmUpPreparesTheFourFilesAndPlaysNothing)
     EXPECT_EQ(failures, 0);
 }
 
+// Switched off, nothing reaches the player, and the win draws no value: a
+// draw would change the next word a scripted game deals.
+TEST_F(SoundEffectsTest, switchedOffTheyTouchNeitherThePlayerNorTheRandomSource)
+{
+    effects.setEnabled(false);
+    random.values = {0.25f};
+    effects.warmUp();
+    effects.PlayLostSound();
+    effects.PlayWinSound();
+    effects.PlayEndSound();
+    EXPECT_EQ(log, Log{});
+    effects.setEnabled(true);
+    effects.PlayWinSound();
+    EXPECT_EQ(log, (Log{"draw", "stop", started("Ywin1.WAV")}));
+}
+
 TEST(SoundEffects, bothWinSoundsComeUpWithTheClockRandomSource)
 {
     Log log;
     FakeWavPlayer player{log};
     ClockRandomSource random;
     SoundEffects effects{player, random, kFolder};
+    effects.setEnabled(true);
     int first = 0;
     int second = 0;
     for (int i = 0; i < 200; ++i) {

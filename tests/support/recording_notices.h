@@ -9,7 +9,7 @@
 
 namespace quillow::testing {
 
-// Thrown by RecordingNotices::EndProgram so a test sees the end of the
+// Thrown by RecordingNotices::endProgram so a test sees the end of the
 // program without ending the test runner.
 struct ProgramEnded {};
 
@@ -30,6 +30,9 @@ public:
     std::deque<int> answers;
     int beeps = 0;
     bool ended = false;
+    // Whether the end of the program throws ProgramEnded, or is only
+    // recorded and returns, so that the command runs out.
+    bool throwOnEnd = true;
 
     int msgBox(const std::string& text, int style, const std::optional<std::string>& title) override
     {
@@ -52,7 +55,8 @@ public:
     {
         calls.emplace_back("end");
         ended = true;
-        throw ProgramEnded{};
+        if (throwOnEnd)
+            throw ProgramEnded{};
     }
 
     void clear()

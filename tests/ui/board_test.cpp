@@ -37,12 +37,12 @@ TEST(Board, WordIsLaidOutWithUnderlinesOnlyUnderLettersToGuess)
         startWith(h, c.word);
         EXPECT_EQ(h.places(), c.places) << c.word;
         EXPECT_EQ(h.lowerRow(), std::string(15, '.')) << c.word;
-        EXPECT_FALSE(h.window->lblWordIs->isVisibleTo(h.window->clientArea()));
+        EXPECT_FALSE(h.label("lblWordIs")->isVisibleTo(h.window->clientArea()));
         // Six wrong letters lose at Advanced; the lower row then spells the word.
         h.press("QUVWXY");
-        EXPECT_EQ(h.window->lblStatus->text(), "You Lost!") << c.word;
+        EXPECT_EQ(h.label("lblStatus")->text(), "You Lost!") << c.word;
         EXPECT_EQ(h.lowerRow(), c.lost) << c.word;
-        EXPECT_TRUE(h.window->lblWordIs->isVisibleTo(h.window->clientArea()));
+        EXPECT_TRUE(h.label("lblWordIs")->isVisibleTo(h.window->clientArea()));
         // The upper row still shows only what was found.
         EXPECT_EQ(h.places(), c.places) << c.word;
     }
@@ -54,7 +54,7 @@ TEST(Board, AnEmptyWordShowsNothingAndTheFirstPressWins)
     startWith(h, "");
     EXPECT_EQ(h.places(), std::string(15, '.'));
     h.press("Q");
-    EXPECT_EQ(h.window->lblStatus->text(), "You Win!");
+    EXPECT_EQ(h.label("lblStatus")->text(), "You Win!");
     EXPECT_EQ(h.partsShown(), 0);
 }
 
@@ -66,18 +66,18 @@ TEST(Board, FoundLettersShowOverTheirUnderlinesAndWrongOnesAddParts)
     h.press("L");
     EXPECT_EQ(h.places(), "LL___..........");
     // The underline stays under a found letter.
-    EXPECT_TRUE(h.window->WLine[0]->isVisibleTo(h.window->clientArea()));
-    EXPECT_EQ(h.window->placesText(), "L L _ _ _");
+    EXPECT_TRUE(h.underline(0)->isVisibleTo(h.window->clientArea()));
+    EXPECT_EQ(h.wordRow()->accessibleDescription(), "L L _ _ _");
     h.press("ZX");
     EXPECT_EQ(h.partsShown(), 2);
-    EXPECT_FALSE(h.window->cmdletter[25]->isEnabled());
-    EXPECT_TRUE(h.window->cmdletter[24]->isEnabled());
+    EXPECT_FALSE(h.letter(25)->isEnabled());
+    EXPECT_TRUE(h.letter(24)->isEnabled());
     h.press("AM");
-    EXPECT_EQ(h.window->lblStatus->text(), "You Win!");
+    EXPECT_EQ(h.label("lblStatus")->text(), "You Win!");
     // A win shows neither the lower row nor its caption.
     EXPECT_EQ(h.lowerRow(), std::string(15, '.'));
-    EXPECT_FALSE(h.window->lblWordIs->isVisibleTo(h.window->clientArea()));
-    EXPECT_EQ(h.window->lblLetterRow->accessibleDescription(), "L L A M A");
+    EXPECT_FALSE(h.label("lblWordIs")->isVisibleTo(h.window->clientArea()));
+    EXPECT_EQ(h.wordRow()->accessibleDescription(), "L L A M A");
 }
 
 TEST(Board, ANewGameStartsFromAnEmptyFigureAndFreshPlaces)
@@ -87,14 +87,14 @@ TEST(Board, ANewGameStartsFromAnEmptyFigureAndFreshPlaces)
     h.words("food", {{1, "ZEBRA"}, {2, "ICE CREAM"}});
     ASSERT_TRUE(h.start());
     h.press("QUVWXY");
-    ASSERT_EQ(h.window->lblStatus->text(), "You Lost!");
+    ASSERT_EQ(h.label("lblStatus")->text(), "You Lost!");
     ASSERT_EQ(h.partsShown(), 6);
     h.random.values = {0.5f};
     h.window->cmdNewGame_Click();
     EXPECT_EQ(h.partsShown(), 0);
     EXPECT_EQ(h.places(), "___L_____......");
     EXPECT_EQ(h.lowerRow(), std::string(15, '.'));
-    EXPECT_TRUE(h.window->lblStatus->text().isEmpty());
+    EXPECT_TRUE(h.label("lblStatus")->text().isEmpty());
     // The places of the last word that were found do not carry over.
     h.press("E");
     EXPECT_EQ(h.places(), "__LL__L__......");
@@ -132,9 +132,15 @@ TEST(Board, StatusPanelsShowLevelCategoryAndCountsWithTheirSignPlace)
     h.press("OX");
     EXPECT_EQ(h.panel(4), " 1");
     EXPECT_EQ(h.panel(6), " 1");
-    h.window->UpDateStatusBar(-1, 12);
-    EXPECT_EQ(h.panel(4), "-1");
-    EXPECT_EQ(h.panel(6), " 12");
+    h.window->cmdNewGame_Click();
+    h.press("Q");
+    h.window->cmdNewGame_Click();
+    EXPECT_EQ(h.takeBoxes().size(), 1u);  // "Start New Game?", answered No
+    h.notices.answers = {IDYES};
+    h.window->cmdNewGame_Click();
+    h.press("ABCDEF");
+    EXPECT_EQ(h.panel(4), " 2");
+    EXPECT_EQ(h.panel(6), " 1");
     EXPECT_FALSE(h.panel(7).isEmpty());
     EXPECT_FALSE(h.panel(8).isEmpty());
 }
@@ -142,53 +148,50 @@ TEST(Board, StatusPanelsShowLevelCategoryAndCountsWithTheirSignPlace)
 TEST(Board, CategoryMenuMarksOneItemAndNoneForAnUnknownValue)
 {
     MainWindowHarness h;
-    startWith(h, "OX");
     auto checked = [&] {
         std::string marks;
-        for (QAction* item : h.window->mnuCategory)
-            marks += item->isChecked() ? 'x' : '.';
+        for (std::size_t i = 0; i < kCategoryTable.size(); ++i)
+            marks += h.categoryItem(i)->isChecked() ? 'x' : '.';
         return marks;
     };
+    startWith(h, "OX");
     EXPECT_EQ(checked(), ".x.......");
-    h.window->SetCategoryMenuItems(9);
+    h.words("misc", {{1, "KIWI"}});
+    h.press("OX");
+    h.window->onCategoryMenuClick(9);
     EXPECT_EQ(checked(), "........x");
-    h.takeBoxes();
-    h.window->SetCategoryMenuItems(0);
-    EXPECT_EQ(checked(), ".........");
-    EXPECT_EQ(h.takeBoxes(), std::vector{kValueNotFound});
 
-    const QString before = h.panel(2);
-    h.window->CurrentCategory = 10;
-    h.window->DisplayCategoryFile();
-    EXPECT_EQ(h.panel(2), before);
-    EXPECT_EQ(h.takeBoxes(), std::vector{kValueNotFound});
+    h.settings("[Category]\nFile= 0\n");
+    ASSERT_TRUE(h.start());
+    EXPECT_EQ(checked(), ".........");
+    EXPECT_EQ(h.takeBoxes(), std::vector(3, kValueNotFound));
 }
 
 TEST(Board, SoundMenuMarksOnOnlyForOne)
 {
     MainWindowHarness h;
-    startWith(h, "OX");
-    for (const std::int16_t value : {std::int16_t{1}, std::int16_t{0}, std::int16_t{2}, std::int16_t{-1}}) {
-        h.window->SetSoundMenuItems(value);
-        EXPECT_EQ(h.window->mnuSoundOn->isChecked(), value == 1) << value;
-        EXPECT_EQ(h.window->mnuSoundOff->isChecked(), value != 1) << value;
+    h.words("food", {{1, "OX"}});
+    for (const int value : {1, 0, 2, -1}) {
+        h.settings("[Category]\nFile= 2\n[Settings]\nPlaySound= " + std::to_string(value) + "\n");
+        ASSERT_TRUE(h.start());
+        EXPECT_EQ(h.action("mnuSoundOn")->isChecked(), value == 1) << value;
+        EXPECT_EQ(h.action("mnuSoundOff")->isChecked(), value != 1) << value;
     }
 }
 
-TEST(Board, ClearAllItemsLeavesAnEmptyBoardWithLettersDisabled)
+TEST(Board, WithoutAUsableCategoryTheBoardIsEmptyWithLettersDisabled)
 {
     MainWindowHarness h;
-    startWith(h, "ZEBRA");
-    h.press("ZQ");
-    h.window->ClearAllItems();
-    EXPECT_TRUE(h.window->game().GameOver);
+    h.settings("[Category]\nFile= 2\n");
+    ASSERT_TRUE(h.start());
+    EXPECT_TRUE(h.game().GameOver);
     EXPECT_EQ(h.places(), std::string(15, '.'));
     EXPECT_EQ(h.partsShown(), 0);
     EXPECT_EQ(h.panel(2), "File not found!");
-    for (QPushButton* button : h.window->cmdletter)
-        EXPECT_FALSE(button->isEnabled());
-    // Places past the word hold a single space after clearing.
-    EXPECT_EQ(h.window->lblLetter[14]->text(), " ");
+    for (std::size_t i = 0; i < frmMain::kLetterCount; ++i)
+        EXPECT_FALSE(h.letter(i)->isEnabled());
+    // Places hold a single space after clearing.
+    EXPECT_EQ(h.place(14)->text(), " ");
 }
 
 TEST(Board, ControlsSitAtTheirPlacesInTheClientArea)
@@ -197,17 +200,17 @@ TEST(Board, ControlsSitAtTheirPlacesInTheClientArea)
     startWith(h, "OX");
     frmMain& w = *h.window;
     EXPECT_EQ(w.clientArea()->size(), QSize(px(8628), px(5736)));
-    EXPECT_EQ(w.cmdletter[0]->geometry(), twipsRect(4440, 2040, 252, 252));
-    EXPECT_EQ(w.cmdletter[12]->geometry(), twipsRect(4440 + 240 * 12, 2040, 252, 252));
-    EXPECT_EQ(w.cmdletter[13]->geometry(), twipsRect(4440, 2400, 252, 252));
-    EXPECT_EQ(w.cmdletter[25]->text(), "Z");
-    EXPECT_EQ(w.cmdNewGame->geometry(), twipsRect(4920, 3000, 972, 492));
-    EXPECT_EQ(w.cmdExit->toolTip(), "Exit Game");
-    EXPECT_EQ(w.cmdNewGame->toolTip(), "Start New game");
-    EXPECT_EQ(w.lblAlpha[14]->geometry(), twipsRect(3240 + 240 * 14, 4800, 255, 255));
-    EXPECT_EQ(w.lblStatus->geometry(), twipsRect(2040, 3480, 1815, 375));
-    EXPECT_EQ(w.tbToolBar()->geometry(), QRect(0, 0, px(8628), px(732)));
-    EXPECT_EQ(w.sbStatusBar()->geometry().bottom(), w.clientArea()->height() - 1);
+    EXPECT_EQ(h.letter(0)->geometry(), twipsRect(4440, 2040, 252, 252));
+    EXPECT_EQ(h.letter(12)->geometry(), twipsRect(4440 + 240 * 12, 2040, 252, 252));
+    EXPECT_EQ(h.letter(13)->geometry(), twipsRect(4440, 2400, 252, 252));
+    EXPECT_EQ(h.letter(25)->text(), "Z");
+    EXPECT_EQ(h.button("cmdNewGame")->geometry(), twipsRect(4920, 3000, 972, 492));
+    EXPECT_EQ(h.button("cmdExit")->toolTip(), "Exit Game");
+    EXPECT_EQ(h.button("cmdNewGame")->toolTip(), "Start New game");
+    EXPECT_EQ(h.lower(14)->geometry(), twipsRect(3240 + 240 * 14, 4800, 255, 255));
+    EXPECT_EQ(h.label("lblStatus")->geometry(), twipsRect(2040, 3480, 1815, 375));
+    EXPECT_EQ(h.find<QToolBar>("tbToolBar")->geometry(), QRect(0, 0, px(8628), px(732)));
+    EXPECT_EQ(h.statusBar()->geometry().bottom(), w.clientArea()->height() - 1);
 
     auto* head = w.clientArea()->findChild<ShapeWidget*>("Head");
     ASSERT_NE(head, nullptr);
@@ -220,10 +223,10 @@ TEST(Board, ControlsSitAtTheirPlacesInTheClientArea)
     EXPECT_EQ(w.clientArea()->findChild<ShapeWidget*>("WLine_7")->from(), QPointF(4201, 4430));
 
     // Spring panels share the width left over equally on top of their minimum.
-    const double extra = w.sbStatusBar()->panelWidthTwips(2) - 1400;
-    EXPECT_NEAR(w.sbStatusBar()->panelWidthTwips(3) - 641, extra, 0.01);
-    EXPECT_NEAR(w.sbStatusBar()->panelWidthTwips(8) - 1035, extra, 0.01);
-    EXPECT_GE(w.sbStatusBar()->panelWidthTwips(1), 850);
+    const double extra = h.statusBar()->panelWidthTwips(2) - 1400;
+    EXPECT_NEAR(h.statusBar()->panelWidthTwips(3) - 641, extra, 0.01);
+    EXPECT_NEAR(h.statusBar()->panelWidthTwips(8) - 1035, extra, 0.01);
+    EXPECT_GE(h.statusBar()->panelWidthTwips(1), 850);
 }
 
 TEST(Board, MenusCarryTheirCaptionsKeysAndStartingMarks)
@@ -232,22 +235,22 @@ TEST(Board, MenusCarryTheirCaptionsKeysAndStartingMarks)
     startWith(h, "OX");
     frmMain& w = *h.window;
     EXPECT_EQ(w.windowTitle(), "Quillow");
-    EXPECT_EQ(w.mnuNewGame->shortcut(), QKeySequence(Qt::Key_F2));
-    EXPECT_EQ(w.mnuNewGame->text(), "&New Game");
-    EXPECT_EQ(w.mnuFileExit->text(), "E&xit");
-    EXPECT_EQ(w.mnuCategory[4]->text(), "&Liesure");
-    EXPECT_EQ(w.mnuCategory[4]->objectName(), "mnuLeisure");
-    EXPECT_TRUE(w.mnuAdvanced->isChecked());
-    EXPECT_FALSE(w.mnuBeginner->isChecked());
+    EXPECT_EQ(h.action("mnuNewGame")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(h.action("mnuNewGame")->text(), "&New Game");
+    EXPECT_EQ(h.action("mnuFileExit")->text(), "E&xit");
+    EXPECT_EQ(h.categoryItem(4)->text(), "&Liesure");
+    EXPECT_EQ(h.categoryItem(4)->objectName(), "mnuLeisure");
+    EXPECT_TRUE(h.action("mnuAdvanced")->isChecked());
+    EXPECT_FALSE(h.action("mnuBeginner")->isChecked());
     EXPECT_EQ(w.findChild<QMenu*>("mnuSound")->title(), "Sound");
-    EXPECT_EQ(w.mnuHelpAbout->text(), "&About Quillow...");
+    EXPECT_EQ(h.action("mnuHelpAbout")->text(), "&About Quillow...");
     const auto flags = w.windowFlags();
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
 
     // The toolbar: a separator at each end, the nine categories between.
-    const QList<QAction*> entries = w.tbToolBar()->actions();
+    const QList<QAction*> entries = h.find<QToolBar>("tbToolBar")->actions();
     ASSERT_EQ(entries.size(), 11);
     EXPECT_TRUE(entries.front()->isSeparator());
     EXPECT_TRUE(entries.back()->isSeparator());

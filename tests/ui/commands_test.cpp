@@ -31,19 +31,19 @@ protected:
     }
 
     frmMain& w() { return *h.window; }
-    std::string word() const { return h.window->game().CurrentWord; }
-    bool inPlay() const { return !h.window->game().GameOver && !h.window->game().GameDecided; }
+    std::string word() const { return h.game().CurrentWord; }
+    bool inPlay() const { return !h.game().GameOver && !h.game().GameDecided; }
     int checkedCategory()
     {
-        for (std::size_t i = 0; i < w().mnuCategory.size(); ++i)
-            if (w().mnuCategory[i]->isChecked())
+        for (std::size_t i = 0; i < kCategoryTable.size(); ++i)
+            if (h.categoryItem(i)->isChecked())
                 return static_cast<int>(i + 1);
         return 0;
     }
     void expectSettled(CategoryId current)
     {
-        EXPECT_EQ(w().CurrentCategory, current);
-        EXPECT_EQ(w().PendingCategory, current);
+        EXPECT_EQ(h.flow().CurrentCategory, current);
+        EXPECT_EQ(h.flow().PendingCategory, current);
         EXPECT_EQ(checkedCategory(), current);
     }
 
@@ -55,10 +55,10 @@ TEST_F(Commands, StartupStartsTheFirstGameWithoutAQuestion)
     EXPECT_TRUE(inPlay());
     EXPECT_EQ(word(), "ZEBRA");
     expectSettled(2);
-    EXPECT_TRUE(w().CategoryFileValid);
-    EXPECT_TRUE(w().game().AdvancedLevel);
-    EXPECT_EQ(w().SoundSetting, 1);
-    EXPECT_TRUE(w().mnuSoundOn->isChecked());
+    EXPECT_TRUE(h.flow().CategoryFileValid);
+    EXPECT_TRUE(h.game().AdvancedLevel);
+    EXPECT_EQ(h.flow().SoundSetting, 1);
+    EXPECT_TRUE(h.action("mnuSoundOn")->isChecked());
     EXPECT_EQ(h.places(), "_____..........");
 }
 
@@ -79,21 +79,21 @@ TEST_F(Commands, NewGameDuringAGameAsksFirst)
     EXPECT_EQ(h.places(), "_____..........");
     EXPECT_EQ(h.partsShown(), 0);
     // The abandoned game is not counted.
-    EXPECT_EQ(w().game().GamesPlayed, 0);
+    EXPECT_EQ(h.game().GamesPlayed, 0);
 }
 
 TEST_F(Commands, AfterAGameEndsNewGameAndOtherCategoriesStartAtOnce)
 {
     h.press("ZEBRA");
-    EXPECT_EQ(w().lblStatus->text(), "You Win!");
+    EXPECT_EQ(h.label("lblStatus")->text(), "You Win!");
     w().cmdNewGame_Click();
     EXPECT_TRUE(h.notices.boxes.empty());
     EXPECT_TRUE(inPlay());
 
     h.press("QUVWXY");
-    EXPECT_EQ(w().lblStatus->text(), "You Lost!");
-    EXPECT_EQ(w().game().GamesPlayed, 2);
-    EXPECT_EQ(w().game().GamesWon, 1);
+    EXPECT_EQ(h.label("lblStatus")->text(), "You Lost!");
+    EXPECT_EQ(h.game().GamesPlayed, 2);
+    EXPECT_EQ(h.game().GamesWon, 1);
     w().tbToolBar_ButtonClick("Home");
     EXPECT_TRUE(h.notices.boxes.empty());
     EXPECT_EQ(word(), "LAMP");
@@ -105,9 +105,9 @@ TEST_F(Commands, LetterAfterTheEndOnlyMovesTheFocus)
 {
     h.press("ZEBRA");
     w().cmdletter_Click('Q' - 'A');
-    EXPECT_EQ(w().focusWidget(), w().cmdNewGame);
-    EXPECT_TRUE(w().cmdletter['Q' - 'A']->isEnabled());
-    EXPECT_EQ(w().game().GamesPlayed, 1);
+    EXPECT_EQ(w().focusWidget(), h.button("cmdNewGame"));
+    EXPECT_TRUE(h.letter('Q' - 'A')->isEnabled());
+    EXPECT_EQ(h.game().GamesPlayed, 1);
     EXPECT_EQ(h.partsShown(), 0);
 }
 
@@ -140,9 +140,9 @@ TEST_F(Commands, ChoosingACategory)
         fresh.notices.answers = c.answers;
         c.choose(*fresh.window);
         EXPECT_EQ(fresh.notices.boxes, c.boxes) << c.what;
-        EXPECT_EQ(fresh.window->CurrentCategory, c.current) << c.what;
-        EXPECT_EQ(fresh.window->PendingCategory, c.current) << c.what;
-        EXPECT_EQ(fresh.window->mnuCategory[static_cast<std::size_t>(c.current - 1)]->isChecked(), true) << c.what;
+        EXPECT_EQ(fresh.flow().CurrentCategory, c.current) << c.what;
+        EXPECT_EQ(fresh.flow().PendingCategory, c.current) << c.what;
+        EXPECT_EQ(fresh.categoryItem(static_cast<std::size_t>(c.current - 1))->isChecked(), true) << c.what;
         EXPECT_EQ(fresh.places(), c.newGame ? "____..........." : "L____..........") << c.what;
     }
 }
@@ -154,7 +154,7 @@ TEST_F(Commands, AMissingCategoryIsRefusedAndStaysRefusedForTheRun)
     EXPECT_EQ(h.notices.calls, (std::vector<std::string>{"beep", "box"}));
     EXPECT_EQ(h.takeBoxes(), (std::vector{Box{"File is missing or corrupted!", 16, "\\holidays.dat"}}));
     expectSettled(2);
-    EXPECT_TRUE(w().CategoryFileValid);
+    EXPECT_TRUE(h.flow().CategoryFileValid);
     EXPECT_EQ(h.places(), "L____..........");
 
     // Restoring the file does not help until the next start.
@@ -162,7 +162,7 @@ TEST_F(Commands, AMissingCategoryIsRefusedAndStaysRefusedForTheRun)
     w().tbToolBar_ButtonClick("Holidays");
     EXPECT_EQ(h.notices.calls, (std::vector<std::string>{"beep", "box"}));
     EXPECT_EQ(h.takeBoxes(), (std::vector{Box{"File is missing or corrupted!", 16, "holidays.dat"}}));
-    EXPECT_EQ(w().PreviousCategory, 2);
+    EXPECT_EQ(h.flow().PreviousCategory, 2);
     expectSettled(2);
 }
 
@@ -171,22 +171,22 @@ TEST_F(Commands, LevelCommands)
     // The level in force: nothing at all.
     w().mnuAdvanced_Click();
     EXPECT_TRUE(h.notices.boxes.empty());
-    EXPECT_TRUE(w().mnuAdvanced->isChecked());
+    EXPECT_TRUE(h.action("mnuAdvanced")->isChecked());
 
     h.press("Z");
     h.notices.answers = {IDNO};
     w().mnuBeginner_Click();
     EXPECT_EQ(h.takeBoxes(), std::vector{kStartNewGame});
-    EXPECT_TRUE(w().game().AdvancedLevel);
+    EXPECT_TRUE(h.game().AdvancedLevel);
     EXPECT_EQ(h.panel(1), "Advanced");
     EXPECT_EQ(h.places(), "L____..........");
 
     h.notices.answers = {IDYES};
     w().mnuBeginner_Click();
-    EXPECT_FALSE(w().game().AdvancedLevel);
+    EXPECT_FALSE(h.game().AdvancedLevel);
     EXPECT_EQ(h.panel(1), "Beginner");
-    EXPECT_TRUE(w().mnuBeginner->isChecked());
-    EXPECT_FALSE(w().mnuAdvanced->isChecked());
+    EXPECT_TRUE(h.action("mnuBeginner")->isChecked());
+    EXPECT_FALSE(h.action("mnuAdvanced")->isChecked());
     EXPECT_EQ(h.places(), "_____..........");
 
     // Beginner: nine wrong letters still play on, the tenth loses.
@@ -194,7 +194,7 @@ TEST_F(Commands, LevelCommands)
     h.press("CDFGHIJKL");
     EXPECT_TRUE(inPlay());
     h.press("M");
-    EXPECT_EQ(w().lblStatus->text(), "You Lost!");
+    EXPECT_EQ(h.label("lblStatus")->text(), "You Lost!");
     EXPECT_EQ(h.partsShown(), 10);
 
     // After the end a level change starts the next game without a question.
@@ -259,8 +259,8 @@ TEST_F(Commands, SoundsFollowTheSettingAndAFailedStartSwitchesThemOff)
     EXPECT_EQ(h.player.started.size(), 5u);
     h.press("Y");
     EXPECT_EQ(h.player.started.back(), "End.WAV");
-    EXPECT_EQ(w().SoundSetting, 0);
-    EXPECT_TRUE(w().mnuSoundOff->isChecked());
+    EXPECT_EQ(h.flow().SoundSetting, 0);
+    EXPECT_TRUE(h.action("mnuSoundOff")->isChecked());
     EXPECT_TRUE(h.notices.boxes.empty());
 
     // Off: nothing plays; On again: the win plays one of the two jingles.
@@ -268,7 +268,7 @@ TEST_F(Commands, SoundsFollowTheSettingAndAFailedStartSwitchesThemOff)
     h.press("Q");
     EXPECT_EQ(h.player.started.size(), 6u);
     w().mnuSoundOn_Click();
-    EXPECT_TRUE(w().mnuSoundOn->isChecked());
+    EXPECT_TRUE(h.action("mnuSoundOn")->isChecked());
     h.random.values = {0.7f};
     h.press("ZEBRA");
     EXPECT_EQ(h.player.started.back(), "Ywin2.WAV");
@@ -282,10 +282,10 @@ TEST(Startup, MissingFileGivesTheEmptyBoardWithoutAMessage)
     ASSERT_TRUE(h.start());
     EXPECT_TRUE(h.notices.boxes.empty());
     EXPECT_EQ(h.panel(2), "File not found!");
-    for (QPushButton* button : h.window->cmdletter)
-        EXPECT_FALSE(button->isEnabled());
-    EXPECT_FALSE(h.window->CategoryFileValid);
-    EXPECT_TRUE(h.window->categories().isBad(2));
+    for (std::size_t i = 0; i < frmMain::kLetterCount; ++i)
+        EXPECT_FALSE(h.letter(i)->isEnabled());
+    EXPECT_FALSE(h.flow().CategoryFileValid);
+    EXPECT_TRUE(h.session().categories().isBad(2));
 
     h.window->cmdNewGame_Click();
     EXPECT_EQ(h.takeBoxes(), std::vector{kSelectNew});
@@ -295,8 +295,8 @@ TEST(Startup, MissingFileGivesTheEmptyBoardWithoutAMessage)
     // A usable category starts a game at once.
     h.window->onCategoryMenuClick(4);
     EXPECT_TRUE(h.notices.boxes.empty());
-    EXPECT_EQ(h.window->game().CurrentWord, "LAMP");
-    EXPECT_TRUE(h.window->cmdletter[0]->isEnabled());
+    EXPECT_EQ(h.game().CurrentWord, "LAMP");
+    EXPECT_TRUE(h.letter(0)->isEnabled());
 }
 
 TEST(Startup, NoSavedCategoryShowsThreeValueNotFoundBoxes)
@@ -305,10 +305,10 @@ TEST(Startup, NoSavedCategoryShowsThreeValueNotFoundBoxes)
     h.words("food", {{1, "ZEBRA"}});
     ASSERT_TRUE(h.start());
     EXPECT_EQ(h.takeBoxes(), (std::vector{kValueNotFound, kValueNotFound, kValueNotFound}));
-    for (QAction* item : h.window->mnuCategory)
+    for (QAction* item : h.categoryItems())
         EXPECT_FALSE(item->isChecked());
     EXPECT_EQ(h.panel(2), "File not found!");
-    EXPECT_TRUE(h.window->mnuSoundOff->isChecked());
+    EXPECT_TRUE(h.action("mnuSoundOff")->isChecked());
     // No file was written by the start.
     EXPECT_FALSE(std::filesystem::exists(h.config / "quillow.ini"));
 }
@@ -355,8 +355,8 @@ TEST(Startup, TheShippedDefaultStandsInOnlyForAMissingSettingsFile)
         c.make(h, settings);
         ASSERT_TRUE(h.start());
         EXPECT_EQ(h.takeBoxes(), c.boxes);
-        EXPECT_EQ(h.window->game().CurrentWord, c.word);
-        EXPECT_EQ(h.window->SoundSetting, c.sound);
+        EXPECT_EQ(h.game().CurrentWord, c.word);
+        EXPECT_EQ(h.flow().SoundSetting, c.sound);
         c.expectFile(settings);
     }
 }
@@ -409,17 +409,17 @@ TEST(Startup, OnTheEmptyBoardNewGameAndLevelFetchNoWord)
         const auto expectEmptyBoard = [&](const char* after) {
             EXPECT_EQ(h.panel(2), "File not found!") << after;
             EXPECT_EQ(h.places(), "...............") << after;
-            EXPECT_EQ(w.game().CurrentWord, "") << after;
-            for (QPushButton* button : w.cmdletter)
+            EXPECT_EQ(h.game().CurrentWord, "") << after;
+            for (QPushButton* button : h.letters())
                 EXPECT_FALSE(button->isEnabled()) << after;
-            EXPECT_EQ(w.CurrentCategory, c.current) << after;
-            EXPECT_EQ(w.PendingCategory, c.current) << after;
+            EXPECT_EQ(h.flow().CurrentCategory, c.current) << after;
+            EXPECT_EQ(h.flow().PendingCategory, c.current) << after;
         };
         const auto expectLevel = [&](bool advanced, const char* after) {
-            EXPECT_EQ(w.game().AdvancedLevel, advanced) << after;
+            EXPECT_EQ(h.game().AdvancedLevel, advanced) << after;
             EXPECT_EQ(h.panel(1), advanced ? "Advanced" : "Beginner") << after;
-            EXPECT_EQ(w.mnuAdvanced->isChecked(), advanced) << after;
-            EXPECT_EQ(w.mnuBeginner->isChecked(), !advanced) << after;
+            EXPECT_EQ(h.action("mnuAdvanced")->isChecked(), advanced) << after;
+            EXPECT_EQ(h.action("mnuBeginner")->isChecked(), !advanced) << after;
         };
 
         // New Game asks for a category and changes nothing.
@@ -445,19 +445,19 @@ TEST(Startup, OnTheEmptyBoardNewGameAndLevelFetchNoWord)
         // A usable category starts a game at once, at the level chosen.
         ASSERT_TRUE(h.run([&] { w.tbToolBar_ButtonClick("Home"); }));
         EXPECT_TRUE(h.takeBoxes().empty());
-        EXPECT_EQ(w.game().CurrentWord, "LAMP");
-        EXPECT_EQ(w.CurrentCategory, 4);
+        EXPECT_EQ(h.game().CurrentWord, "LAMP");
+        EXPECT_EQ(h.flow().CurrentCategory, 4);
         EXPECT_EQ(h.panel(2), "Category is Home");
         expectLevel(false, "the Home game");
         h.press("BCDEFGHIJ");
-        EXPECT_FALSE(w.game().GameOver);
+        EXPECT_FALSE(h.game().GameOver);
         h.press("K");
-        EXPECT_EQ(w.lblStatus->text(), "You Lost!");
+        EXPECT_EQ(h.label("lblStatus")->text(), "You Lost!");
 
         // From now on New Game and the level start games again.
         ASSERT_TRUE(h.run([&] { w.mnuAdvanced_Click(); }));
         EXPECT_TRUE(h.takeBoxes().empty());
-        EXPECT_FALSE(w.game().GameOver);
+        EXPECT_FALSE(h.game().GameOver);
         EXPECT_EQ(h.places(), "____...........");
     }
 }

@@ -34,16 +34,16 @@ TEST_F(KeyboardAndAccess, TypedLettersPlayTheGameInEitherCase)
 {
     type("ic");
     EXPECT_EQ(h.places(), "LL_LL____......");
-    EXPECT_FALSE(h.window->cmdletter['I' - 'A']->isEnabled());
+    EXPECT_FALSE(h.letter('I' - 'A')->isEnabled());
     type("E");
     type("REA", Qt::ShiftModifier);
-    EXPECT_EQ(h.window->lblStatus->text(), "");
+    EXPECT_EQ(h.label("lblStatus")->text(), "");
     type("M");
-    EXPECT_EQ(h.window->lblStatus->text(), "You Win!");
+    EXPECT_EQ(h.label("lblStatus")->text(), "You Win!");
     // After the end a typed letter moves the focus to New Game, as a click does.
     type("q");
-    EXPECT_EQ(h.window->focusWidget(), h.window->cmdNewGame);
-    EXPECT_EQ(h.window->game().GamesPlayed, 1);
+    EXPECT_EQ(h.window->focusWidget(), h.button("cmdNewGame"));
+    EXPECT_EQ(h.game().GamesPlayed, 1);
 }
 
 TEST_F(KeyboardAndAccess, LettersWithControlAltOrMetaAreNotGuesses)
@@ -51,7 +51,7 @@ TEST_F(KeyboardAndAccess, LettersWithControlAltOrMetaAreNotGuesses)
     for (const auto modifier : {Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier})
         type("Z", modifier);
     EXPECT_EQ(h.partsShown(), 0);
-    EXPECT_TRUE(h.window->cmdletter['Z' - 'A']->isEnabled());
+    EXPECT_TRUE(h.letter('Z' - 'A')->isEnabled());
     // An already tried letter typed again changes nothing.
     type("ZZ");
     EXPECT_EQ(h.partsShown(), 1);
@@ -63,12 +63,12 @@ TEST_F(KeyboardAndAccess, ControlsHaveAccessibleNames)
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
         return iface ? iface->text(QAccessible::Name) : QString("<none>");
     };
-    EXPECT_EQ(name(h.window->cmdNewGame), "New Game");
-    EXPECT_EQ(name(h.window->cmdExit), "Exit");
-    EXPECT_EQ(name(h.window->cmdletter[0]), "A");
-    EXPECT_EQ(name(h.window->cmdletter[25]), "Z");
+    EXPECT_EQ(name(h.button("cmdNewGame")), "New Game");
+    EXPECT_EQ(name(h.button("cmdExit")), "Exit");
+    EXPECT_EQ(name(h.letter(0)), "A");
+    EXPECT_EQ(name(h.letter(25)), "Z");
     for (const char* key : {"Animals", "Leisure", "Misc"}) {
-        auto* button = h.window->tbToolBar()->findChild<QWidget*>(QString("tbToolBarButton_%1").arg(key));
+        auto* button = h.find<QToolBar>("tbToolBar")->findChild<QWidget*>(QString("tbToolBarButton_%1").arg(key));
         ASSERT_NE(button, nullptr) << key;
         EXPECT_EQ(name(button), key);
     }
@@ -76,7 +76,7 @@ TEST_F(KeyboardAndAccess, ControlsHaveAccessibleNames)
 
 TEST_F(KeyboardAndAccess, PlacesAreReadAsThePlayerSeesThem)
 {
-    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(h.window->lblLetterRow);
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(h.wordRow());
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->text(QAccessible::Description), "_ _ _   _ _ _ _ _");
     type("EC");
@@ -89,7 +89,7 @@ TEST_F(KeyboardAndAccess, PlacesAreReadAsThePlayerSeesThem)
     EXPECT_EQ(row->text(QAccessible::Description), "_ _ _   _ _ _ _ _");
     // The result is read out by its label.
     type("ICREAM");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(h.window->lblStatus)->text(QAccessible::Name), "You Win!");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(h.label("lblStatus"))->text(QAccessible::Name), "You Win!");
 }
 
 }  // namespace

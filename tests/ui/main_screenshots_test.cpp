@@ -141,11 +141,11 @@ void takeLookScreenshots(const QString& dir)
     // The board before and after Tab moves the keyboard focus from A to B.
     h.window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
-    h.window->cmdletter[0]->setFocus(Qt::OtherFocusReason);
+    h.letter(0)->setFocus(Qt::OtherFocusReason);
     QTest::qWait(100);
     EXPECT_TRUE(h.window->clientArea()->grab().save(dir + "/focus-none@" + scale + "x.png"));
-    QTest::keyClick(h.window->cmdletter[0], Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), h.window->cmdletter[1]);
+    QTest::keyClick(h.letter(0), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), h.letter(1));
     QTest::qWait(100);
     EXPECT_TRUE(h.window->clientArea()->grab().save(dir + "/focus-tab@" + scale + "x.png"));
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
 #include <memory>
+#include <stdexcept>
 
 #include "tests/support/fake_wav_player.h"
 #include "tests/support/recording_notices.h"
@@ -66,17 +71,61 @@ public:
             window->cmdletter_Click(c - 'A');
     }
 
-    QString panel(int n) const { return window->sbStatusBar()->panelText(n); }
+    const GameSession& session() const { return window->session(); }
+    const GameState& game() const { return window->session().game(); }
+    const FlowState& flow() const { return window->session().flow(); }
+
+    // A control of the window by its object name, as the end-to-end tests
+    // and a screen reader find it; throws when there is none.
+    template <typename T = QWidget>
+    T* find(const QString& name) const
+    {
+        T* found = window->findChild<T*>(name);
+        if (!found)
+            throw std::runtime_error("no control named " + name.toStdString());
+        return found;
+    }
+
+    QLabel* label(const QString& name) const { return find<QLabel>(name); }
+    QPushButton* button(const QString& name) const { return find<QPushButton>(name); }
+    QAction* action(const QString& name) const { return find<QAction>(name); }
+    // Letter button A (0) .. Z (25).
+    QPushButton* letter(std::size_t index) const { return button(QStringLiteral("cmdletter_%1").arg(index)); }
+    // Place of the upper row, of the lower row and its underline, 0..14.
+    QLabel* place(std::size_t index) const { return label(QStringLiteral("lblLetter_%1").arg(index)); }
+    QLabel* lower(std::size_t index) const { return label(QStringLiteral("lblAlpha_%1").arg(index)); }
+    QWidget* underline(std::size_t index) const { return find(QStringLiteral("WLine_%1").arg(index)); }
+    // The Select Game item of category index + 1 (mnuAnimals .. mnuMisc).
+    QAction* categoryItem(std::size_t index) const { return action(kCategoryTable.at(index).menuItem); }
+    std::vector<QPushButton*> letters() const
+    {
+        std::vector<QPushButton*> all;
+        for (std::size_t i = 0; i < frmMain::kLetterCount; ++i)
+            all.push_back(letter(i));
+        return all;
+    }
+    std::vector<QAction*> categoryItems() const
+    {
+        std::vector<QAction*> all;
+        for (std::size_t i = 0; i < kCategoryTable.size(); ++i)
+            all.push_back(categoryItem(i));
+        return all;
+    }
+    StatusBar* statusBar() const { return find<StatusBar>("sbStatusBar"); }
+    QWidget* wordRow() const { return find("lblLetterRow"); }
+    QWidget* figure() const { return find("figureArea"); }
+
+    QString panel(int n) const { return statusBar()->panelText(n); }
 
     // Which places show: 'L' a character, '_' an underline alone, '.'
     // nothing (places past the word hold a visible but empty label).
     std::string places() const
     {
         std::string out;
-        for (std::size_t i = 0; i < 15; ++i) {
-            if (window->lblLetter[i]->isVisibleTo(window->lblLetterRow) && !window->lblLetter[i]->text().isEmpty())
+        for (std::size_t i = 0; i < frmMain::kPlaceCount; ++i) {
+            if (place(i)->isVisibleTo(wordRow()) && !place(i)->text().isEmpty())
                 out += 'L';
-            else if (window->WLine[i]->isVisibleTo(window->clientArea()))
+            else if (underline(i)->isVisibleTo(window->clientArea()))
                 out += '_';
             else
                 out += '.';
@@ -87,9 +136,8 @@ public:
     std::string lowerRow() const
     {
         std::string out;
-        for (std::size_t i = 0; i < 15; ++i)
-            out += window->lblAlpha[i]->isVisibleTo(window->clientArea()) ? window->lblAlpha[i]->text().toStdString()
-                                                                          : ".";
+        for (std::size_t i = 0; i < frmMain::kPlaceCount; ++i)
+            out += lower(i)->isVisibleTo(window->clientArea()) ? lower(i)->text().toStdString() : ".";
         return out;
     }
 

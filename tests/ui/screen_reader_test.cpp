@@ -30,7 +30,7 @@ protected:
     {
         QString all;
         for (std::size_t i = 0; i < 15; ++i) {
-            for (QLabel* place : {h.window->lblLetter[i], h.window->lblAlpha[i]})
+            for (QLabel* place : {h.place(i), h.lower(i)})
                 all += accessibleText(place, QAccessible::Name) + accessibleText(place, QAccessible::Description);
         }
         return all;
@@ -45,17 +45,17 @@ TEST_F(ScreenReader, HiddenPlacesExposeNoLetterUntilShown)
     // Without the concealment every hidden place reads as its letter.
     EXPECT_EQ(placeTexts().trimmed(), "");
     h.press("L");
-    EXPECT_EQ(accessibleText(h.window->lblLetter[0], QAccessible::Name), "L");
-    EXPECT_EQ(accessibleText(h.window->lblLetter[1], QAccessible::Name), "L");
-    EXPECT_EQ(accessibleText(h.window->lblLetter[2], QAccessible::Name), "");
+    EXPECT_EQ(accessibleText(h.place(0), QAccessible::Name), "L");
+    EXPECT_EQ(accessibleText(h.place(1), QAccessible::Name), "L");
+    EXPECT_EQ(accessibleText(h.place(2), QAccessible::Name), "");
     EXPECT_FALSE(placeTexts().contains('A'));
     EXPECT_FALSE(placeTexts().contains('M'));
     h.press("BCDEFG");
-    EXPECT_EQ(h.window->lblStatus->text(), "You Lost!");
+    EXPECT_EQ(h.label("lblStatus")->text(), "You Lost!");
     // After the loss the lower row spells the word out.
     QString lower;
     for (std::size_t i = 0; i < 5; ++i)
-        lower += accessibleText(h.window->lblAlpha[i], QAccessible::Name);
+        lower += accessibleText(h.lower(i), QAccessible::Name);
     EXPECT_EQ(lower, "LLAMA");
 }
 
@@ -76,7 +76,7 @@ TEST_F(ScreenReader, PressedButtonDescribesWhatThePressDid)
         start(c.word);
         h.press(c.presses);
         const int last = c.presses[std::strlen(c.presses) - 1] - 'A';
-        EXPECT_EQ(accessibleText(h.window->cmdletter[static_cast<std::size_t>(last)], QAccessible::Description), c.told)
+        EXPECT_EQ(accessibleText(h.letter(static_cast<std::size_t>(last)), QAccessible::Description), c.told)
             << c.word << " " << c.presses;
     }
 }
@@ -88,15 +88,14 @@ TEST_F(ScreenReader, NewWordClearsThePressDescriptions)
     h.notices.answers = {IDYES};
     h.window->cmdNewGame_Click();
     for (const char letter : {'L', 'Z'})
-        EXPECT_EQ(accessibleText(h.window->cmdletter[static_cast<std::size_t>(letter - 'A')], QAccessible::Description),
-                  "")
+        EXPECT_EQ(accessibleText(h.letter(static_cast<std::size_t>(letter - 'A')), QAccessible::Description), "")
             << letter;
 }
 
 TEST_F(ScreenReader, FigureCountsWrongGuessesAgainstTheLevelsLimit)
 {
     start("LLAMA");
-    QAccessibleInterface* figure = QAccessible::queryAccessibleInterface(h.window->figureArea);
+    QAccessibleInterface* figure = QAccessible::queryAccessibleInterface(h.figure());
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(figure->role(), QAccessible::Graphic);
     EXPECT_EQ(figure->text(QAccessible::Name), "Figure");
@@ -113,7 +112,7 @@ TEST_F(ScreenReader, FigureCountsWrongGuessesAgainstTheLevelsLimit)
 TEST_F(ScreenReader, StatusBarHasTheStatusBarRoleAndPanelsReadTheirTexts)
 {
     start("LLAMA");
-    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(h.window->sbStatusBar());
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(h.statusBar());
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->role(), QAccessible::StatusBar);
     ASSERT_EQ(bar->childCount(), 8);
@@ -125,9 +124,11 @@ TEST_F(ScreenReader, StatusBarHasTheStatusBarRoleAndPanelsReadTheirTexts)
 TEST_F(ScreenReader, TabGoesThroughTheLettersThenNewGameAndExit)
 {
     start("LLAMA");
-    std::vector<QWidget*> expected(h.window->cmdletter.begin(), h.window->cmdletter.end());
-    expected.push_back(h.window->cmdNewGame);
-    expected.push_back(h.window->cmdExit);
+    std::vector<QWidget*> expected;
+    for (std::size_t i = 0; i < frmMain::kLetterCount; ++i)
+        expected.push_back(h.letter(i));
+    expected.push_back(h.button("cmdNewGame"));
+    expected.push_back(h.button("cmdExit"));
     for (std::size_t i = 0; i + 1 < expected.size(); ++i)
         EXPECT_EQ(expected[i]->nextInFocusChain(), expected[i + 1]) << expected[i]->objectName().toStdString();
     for (QWidget* control : expected)

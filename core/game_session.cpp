@@ -1,0 +1,376 @@
+#include "game_session.h"
+
+#include "core/codepage.h"
+
+namespace quillow {
+
+namespace {
+
+const char* levelText(bool advanced)
+{
+    return advanced ? "Advanced" : "Beginner";
+}
+
+}  // namespace
+
+bool SessionUpdate::empty() const
+{
+    return !placesCleared && changes.empty() && !lettersEnabled && !statusText && !wordIsShown && !wordSpelledOut &&
+           panels.empty() && !counters && !categoryChecked && !advancedChecked && !soundOn && sound == SoundCue::None &&
+           !focusNewGame && !quit && pressDescription.empty();
+}
+
+// The notices the session's own parts speak through: before a box or the
+// beep, the window is shown what the command has changed so far.
+class GameSession::NoticesBeforeBoxes final : public Notices {
+public:
+    NoticesBeforeBoxes(GameSession& session, Notices& notices) : m_session(session), m_notices(notices) {}
+
+    int msgBox(const std::string& text, int style, const std::optional<std::string>& title) override
+    {
+        m_session.showPending();
+        return m_notices.msgBox(text, style, title);
+    }
+    void beep() override
+    {
+        m_session.showPending();
+        m_notices.beep();
+    }
+    void endProgram() override { m_notices.endProgram(); }
+
+private:
+    GameSession& m_session;
+    Notices& m_notices;
+};
+
+GameSession::GameSession(std::filesystem::path programFolder, Notices& notices, RandomSource& random)
+    : m_notices(std::make_unique<NoticesBeforeBoxes>(*this, notices)),
+      m_random(random),
+      m_categories(*m_notices),
+      m_wordFiles(std::move(programFolder), *m_notices)
+{
+}
+
+void GameSession::setShowBeforeNotice(std::function<void(const SessionUpdate&)> show)
+{
+    m_showBeforeNotice = std::move(show);
+}
+
+SessionUpdate GameSession::take()
+{
+    return std::exchange(m_pending, SessionUpdate{});
+}
+
+void GameSession::showPending()
+{
+    if (m_showBeforeNotice && !m_pending.empty())
+        m_showBeforeNotice(take());
+}
+
+bool GameSession::askStartNewGame()
+{
+    return m_notices->msgBox("Start New Game?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, "Quillow!") == IDYES;
+}
+
+void GameSession::Form_Initialize(CategoryId savedCategory, std::int16_t savedSound)
+{
+    m_flow.CurrentCategory = savedCategory;
+    m_flow.SoundSetting = savedSound;
+    m_flow.PendingCategory = m_flow.CurrentCategory;
+}
+
+SessionUpdate GameSession::Form_Load()
+{
+    m_game.resetAtLoad();
+    setPanel(StatusPanel::Level, levelText(true));
+    SetCategoryMenuItems(m_flow.CurrentCategory);
+    SetSoundMenuItems(m_flow.SoundSetting);
+    m_categories.SetCategoryFlagsFalse();
+    m_categories.FindCategoryFile(m_flow.CurrentCategory);
+    m_flow.CategoryFileValid = true;
+    m_wordFiles.CheckCategoryFile(m_categories.CategoryFileName, m_flow.CategoryFileValid);
+    if (m_flow.CategoryFileValid) {
+        newGameCommand();
+    } else {
+        m_categories.SetCategoryFlagTrue(m_flow.CurrentCategory);
+        ClearAllItems();
+        m_noUsableCategory = true;
+    }
+    return take();
+}
+
+SessionUpdate GameSession::cmdNewGame_Click()
+{
+    newGameCommand();
+    return take();
+}
+
+void GameSession::newGameCommand()
+{
+    // A game starts only on a category that passed its probe. Without a
+    // usable category that is one just chosen (PendingCategory): the
+    // current one failed at startup, and CategoryFileValid alone does not
+    // tell, since a refused choice sets it back to true.
+    const bool usable =
+        m_flow.CategoryFileValid && !(m_noUsableCategory && m_flow.PendingCategory == m_flow.CurrentCategory);
+    if (!usable) {
+        m_notices->msgBox("Please select new category!", MB_OK);
+        return;
+    }
+    if (!m_game.state().GameOver && !askStartNewGame()) {
+        m_flow.PendingCategory = m_flow.CurrentCategory;
+        SetCategoryMenuItems(m_flow.PendingCategory);
+        return;
+    }
+    m_flow.CurrentCategory = m_flow.PendingCategory;
+    SetCategoryMenuItems(m_flow.PendingCategory);
+    InitNewGame();
+}
+
+void GameSession::InitNewGame()
+{
+    const GameChange cleared = m_game.beginGame();
+    m_pending.placesCleared = true;
+    m_pending.changes.push_back(cleared);
+    m_categories.FindCategoryFile(m_flow.CurrentCategory);
+    DisplayCategoryFile();
+    m_game.startPlay();
+    setAllLetters(true);
+    m_pending.statusText = "";
+    m_pending.wordIsShown = false;
+    const std::string& fileName = m_categories.CategoryFileName;
+    std::int32_t maxWords = m_game.state().MaxWords;
+    m_wordFiles.FindMaxWords(fileName, maxWords);
+    m_game.takeWordCount(maxWords);
+    m_game.drawWordNumber(m_random);
+    // A word number past the end of the file keeps the word as it was.
+    std::string word = m_game.state().CurrentWord;
+    m_wordFiles.GetWordsFromFile(fileName, m_game.state().WordNumberPicked, word);
+    m_pending.changes.push_back(m_game.layWord(word));
+    m_noUsableCategory = false;
+}
+
+SessionUpdate GameSession::cmdletter_Click(int index)
+{
+    const GameChange change = m_game.pressLetter(static_cast<std::int16_t>(index));
+    if (change.outcome == LetterOutcome::Ignored) {
+        m_pending.focusNewGame = true;
+        return take();
+    }
+    m_letterEnabled.at(static_cast<std::size_t>(index)) = false;
+    m_pending.changes.push_back(change);
+    const GameState& game = m_game.state();
+    switch (change.outcome) {
+    case LetterOutcome::Won:
+        m_pending.statusText = "You Win!";
+        m_pending.counters = {game.GamesPlayed, game.GamesWon};
+        m_pending.sound = SoundCue::Win;
+        break;
+    case LetterOutcome::Lost:
+        m_pending.wordIsShown = true;
+        m_pending.statusText = "You Lost!";
+        m_pending.wordSpelledOut = true;
+        m_pending.counters = {game.GamesPlayed, game.GamesWon};
+        m_pending.sound = SoundCue::End;
+        break;
+    case LetterOutcome::Wrong: m_pending.sound = SoundCue::Lost; break;
+    case LetterOutcome::NoPress:
+    case LetterOutcome::Right:
+    case LetterOutcome::Ignored: break;
+    }
+    describePress(change);
+    return take();
+}
+
+SessionUpdate GameSession::typeLetter(int index)
+{
+    if (index < 0 || index >= kLetterCount || !isLetterEnabled(index))
+        return take();
+    return cmdletter_Click(index);
+}
+
+SessionUpdate GameSession::onCategoryMenuClick(CategoryId id)
+{
+    categoryCommand(id);
+    return take();
+}
+
+SessionUpdate GameSession::tbToolBar_ButtonClick(std::string_view key)
+{
+    for (const CategoryRow& row : kCategoryTable) {
+        if (key == row.name) {
+            categoryCommand(row.id);
+            break;
+        }
+    }
+    return take();
+}
+
+void GameSession::categoryCommand(CategoryId id)
+{
+    m_flow.PreviousCategory = m_flow.CurrentCategory;
+    if (m_categories.refuseIfBad(id))
+        return;
+    m_flow.PendingCategory = id;
+    SelectNewCategory(m_flow.PendingCategory);
+}
+
+void GameSession::SelectNewCategory(std::int16_t& mtmp)
+{
+    m_categories.FindCategoryFile(mtmp);
+    m_flow.CategoryFileValid = true;
+    m_wordFiles.CheckCategoryFile(m_categories.CategoryFileName, m_flow.CategoryFileValid);
+    if (m_flow.CategoryFileValid) {
+        if (mtmp != m_flow.CurrentCategory)
+            newGameCommand();
+        return;
+    }
+    m_flow.CategoryFileValid = true;
+    m_categories.SetCategoryFlagTrue(mtmp);
+    mtmp = m_flow.PreviousCategory;
+    reportBadFile(*m_notices, m_categories.CategoryFileName);
+}
+
+SessionUpdate GameSession::mnuBeginner_Click()
+{
+    setLevel(false);
+    return take();
+}
+
+SessionUpdate GameSession::mnuAdvanced_Click()
+{
+    setLevel(true);
+    return take();
+}
+
+void GameSession::setLevel(bool advanced)
+{
+    if (m_game.state().AdvancedLevel == advanced)
+        return;
+    if (!m_game.state().GameOver && !askStartNewGame())
+        return;
+    setPanel(StatusPanel::Level, levelText(advanced));
+    m_game.setAdvancedLevel(advanced);
+    m_pending.advancedChecked = advanced;
+    // Without a usable category the new level waits for the next game; the
+    // board stays empty.
+    if (!m_noUsableCategory)
+        InitNewGame();
+}
+
+SessionUpdate GameSession::mnuSoundOn_Click()
+{
+    setSound(1);
+    return take();
+}
+
+SessionUpdate GameSession::mnuSoundOff_Click()
+{
+    setSound(0);
+    return take();
+}
+
+SessionUpdate GameSession::soundFailed()
+{
+    setSound(0);
+    return take();
+}
+
+void GameSession::setSound(std::int16_t setting)
+{
+    m_flow.SoundSetting = setting;
+    SetSoundMenuItems(m_flow.SoundSetting);
+}
+
+SessionUpdate GameSession::cmdExit_Click()
+{
+    if (m_notices->msgBox("Quit Game?", MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2, "Quillow!") == IDYES)
+        m_pending.quit = true;
+    return take();
+}
+
+void GameSession::SetCategoryMenuItems(CategoryId NFile)
+{
+    // The marks go first, so a value outside 1..9 leaves none.
+    m_pending.categoryChecked = findCategoryRow(NFile) ? NFile : CategoryId{0};
+    if (!findCategoryRow(NFile))
+        reportValueNotFound(*m_notices);
+}
+
+void GameSession::SetSoundMenuItems(std::int16_t gSound)
+{
+    m_pending.soundOn = gSound == 1;
+}
+
+void GameSession::DisplayCategoryFile()
+{
+    const CategoryRow* row = findCategoryRow(m_flow.CurrentCategory);
+    if (!row) {
+        reportValueNotFound(*m_notices);
+        return;
+    }
+    setPanel(StatusPanel::Category, row->statusText);
+}
+
+void GameSession::ClearAllItems()
+{
+    m_game.markNoGame();
+    m_pending.wordIsShown = false;
+    m_pending.placesCleared = true;
+    GameChange figure;
+    figure.figureCleared = true;
+    m_pending.changes.push_back(figure);
+    m_pending.statusText = "";
+    setAllLetters(false);
+    setPanel(StatusPanel::Category, "File not found!");
+}
+
+void GameSession::setPanel(StatusPanel panel, std::string text)
+{
+    m_pending.panels.emplace_back(panel, std::move(text));
+}
+
+void GameSession::setAllLetters(bool enabled)
+{
+    m_letterEnabled.fill(enabled);
+    m_pending.lettersEnabled = enabled;
+}
+
+std::string GameSession::placesText() const
+{
+    const GameState& game = m_game.state();
+    std::string text;
+    for (int i = 0; i <= game.LastLetterIndex && i < kPlaceCount; ++i) {
+        const auto place = static_cast<std::size_t>(i);
+        if (!text.empty())
+            text += ' ';
+        text += game.LetterShown[place] ? utf8From1252(game.WordLetters[place]) : "_";
+    }
+    return text;
+}
+
+std::string GameSession::figureDescription() const
+{
+    const GameState& game = m_game.state();
+    const int limit = game.AdvancedLevel ? Game::kAdvancedLimit : Game::kBeginnerLimit;
+    return std::to_string(game.WrongGuesses) + " of " + std::to_string(limit) + " wrong guesses";
+}
+
+void GameSession::describePress(const GameChange& change)
+{
+    const bool right = change.outcome == LetterOutcome::Right || change.outcome == LetterOutcome::Won;
+    std::string text = std::string(1, static_cast<char>('A' + change.letterPressed)) +
+                       (right ? ", right: " : ", wrong: ") + placesText();
+    if (change.outcome == LetterOutcome::Won) {
+        text += ". You Win!";
+    } else if (change.outcome == LetterOutcome::Lost) {
+        const GameState& game = m_game.state();
+        std::string word;
+        for (int i = 0; i <= game.LastLetterIndex && i < kPlaceCount; ++i)
+            word += utf8From1252(game.WordLetters[static_cast<std::size_t>(i)]);
+        text += ". You Lost! The word is " + word + ".";
+    }
+    m_pending.pressDescription = std::move(text);
+}
+
+}  // namespace quillow

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/categories.h"
+#include "core/game.h"
+#include "core/notices.h"
+#include "core/random_source.h"
+#include "core/word_file.h"
+
+namespace quillow {
+
+// The status bar's panels that the flow writes, by their numbers from 1.
+enum class StatusPanel { Level = 1, Category = 2, Games = 4, Wins = 6 };
+
+// The sound a moment of the game calls for. Whether it is heard is the
+// sound effects' business: they play only while sound is on.
+enum class SoundCue { None, Lost, Win, End };
+
+// Everything the window must show after a command, each part only when it
+// changed, in the order the window shows them: the places, the game's
+// changes, the letter buttons, the texts under the gallows, the status
+// panels, the menus' check marks, then the sound, the focus and the end.
+struct SessionUpdate {
+    // Every place was emptied and hidden, with its underline, and the lower
+    // row too (a new game's first step; the board without a usable
+    // category).
+    bool placesCleared = false;
+    // The game's own changes, in the order they happened.
+    std::vector<GameChange> changes;
+    // Every letter button enabled (a new game) or disabled (no usable
+    // category); a pressed button is named in its GameChange.
+    std::optional<bool> lettersEnabled;
+    // The text under the gallows: "You Win!", "You Lost!" or empty.
+    std::optional<std::string> statusText;
+    // Whether "The word is:" shows.
+    std::optional<bool> wordIsShown;
+    // The lower row spells the word out (a lost game).
+    bool wordSpelledOut = false;
+    // Status panel texts, in the order written; a later one wins.
+    std::vector<std::pair<StatusPanel, std::string>> panels;
+    // The games played and won, when they changed (panels 4 and 6).
+    std::optional<std::pair<std::int16_t, std::int16_t>> counters;
+    // The Select Game item carrying the check mark, 0 for none.
+    std::optional<CategoryId> categoryChecked;
+    // The Level item carrying the check mark: Advanced (true) or Beginner.
+    std::optional<bool> advancedChecked;
+    // Sound on or off: the Sound menu's check marks and the effects' switch.
+    std::optional<bool> soundOn;
+    SoundCue sound = SoundCue::None;
+    // A press after the end only moves the keyboard focus to New Game.
+    bool focusNewGame = false;
+    // Exit was confirmed: the settings are saved and the window unloads.
+    bool quit = false;
+    // What a letter press did, for a screen reader: the letter, right or
+    // wrong, the row as it now stands and, at the end, the result with the
+    // word. Empty when the command pressed no letter.
+    std::string pressDescription;
+
+    bool empty() const;
+};
+
+// The flow state of the commands, under its documented names.
+struct FlowState {
+    // The category of the game in play, or of the next game; as read from
+    // the settings file, so it can lie outside 1..9.
+    CategoryId CurrentCategory = 0;
+    // The category named by the latest Category command; equal to
+    // CurrentCategory whenever no command runs.
+    std::int16_t PendingCategory = 0;
+    // CurrentCategory as it was at the latest Category command.
+    std::int16_t PreviousCategory = 0;
+    // The result of the latest probe of a word file, set back to true after
+    // a refused choice; New Game starts nothing while it is false.
+    bool CategoryFileValid = false;
+    // 1 sound on, 0 off; any other value, from the settings file, acts as off.
+    std::int16_t SoundSetting = 0;
+};
+
+// The flow of the game, without any window: startup, the letter presses,
+// New Game, the categories, the levels, the sound switch and Exit. Each
+// command returns what the window must show; the message boxes, questions
+// and the beep go through the notices, and a damaged word file ends the
+// program there.
+class GameSession {
+public:
+    static constexpr int kLetterCount = 26;
+    static constexpr int kPlaceCount = GameState::kPlaceCount;
+
+    GameSession(std::filesystem::path programFolder, Notices& notices, RandomSource& random);
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Sets the function that is handed what a command has changed so far
+    // right before the command shows a message box or beeps, so that the
+    // board behind the box is the one the player should see; what follows
+    // the box comes back in the command's value. Without one, everything
+    // comes back in the value.
+    void setShowBeforeNotice(std::function<void(const SessionUpdate&)> show);
+
+    // Startup. The saved settings come in first; the load then shows the
+    // level, the menus and either the first game or, when the current
+    // category's word file is unusable, the board without a usable
+    // category, with no message.
+    void Form_Initialize(CategoryId savedCategory, std::int16_t savedSound);
+    SessionUpdate Form_Load();
+
+    // A letter button, 0..25 for A..Z. After a win or a loss it only moves
+    // the focus to New Game.
+    SessionUpdate cmdletter_Click(int index);
+    // A letter typed on the keyboard: presses its button when the button is
+    // enabled, and does nothing otherwise.
+    SessionUpdate typeLetter(int index);
+    SessionUpdate cmdNewGame_Click();
+    // A Select Game item or a toolbar button; the toolbar names its
+    // category by its key, compared exactly with the nine keys in table
+    // order, and a key that matches none does nothing.
+    SessionUpdate onCategoryMenuClick(CategoryId id);
+    SessionUpdate tbToolBar_ButtonClick(std::string_view key);
+    SessionUpdate mnuBeginner_Click();
+    SessionUpdate mnuAdvanced_Click();
+    SessionUpdate mnuSoundOn_Click();
+    SessionUpdate mnuSoundOff_Click();
+    // A sound could not be played: sound goes off, without a message.
+    SessionUpdate soundFailed();
+    // Asks "Quit Game?"; Yes comes back as `quit`.
+    SessionUpdate cmdExit_Click();
+
+    const FlowState& flow() const { return m_flow; }
+    const GameState& game() const { return m_game.state(); }
+    const Categories& categories() const { return m_categories; }
+    bool isLetterEnabled(int index) const { return m_letterEnabled.at(static_cast<std::size_t>(index)); }
+    // Whether the board shows no usable category: the current category
+    // failed its probe at startup, and no game has started since.
+    bool showsNoUsableCategory() const { return m_noUsableCategory; }
+
+    // The upper row as the player sees it, a place a character, separated
+    // by spaces: found letters and the characters shown from the start (in
+    // UTF-8), "_" for a letter still hidden; places past the word are left
+    // out.
+    std::string placesText() const;
+    // The figure for a screen reader: "2 of 6 wrong guesses".
+    std::string figureDescription() const;
+
+private:
+    class NoticesBeforeBoxes;
+
+    SessionUpdate take();
+    void showPending();
+    bool askStartNewGame();
+
+    void newGameCommand();
+    void InitNewGame();
+    void categoryCommand(CategoryId id);
+    void SelectNewCategory(std::int16_t& mtmp);
+    void setLevel(bool advanced);
+    void setSound(std::int16_t setting);
+
+    void SetCategoryMenuItems(CategoryId NFile);
+    void SetSoundMenuItems(std::int16_t gSound);
+    void DisplayCategoryFile();
+    void ClearAllItems();
+    void setPanel(StatusPanel panel, std::string text);
+    void setAllLetters(bool enabled);
+    void describePress(const GameChange& change);
+
+    std::unique_ptr<Notices> m_notices;
+    RandomSource& m_random;
+    Categories m_categories;
+    WordFiles m_wordFiles;
+    Game m_game;
+    FlowState m_flow;
+    // The board shows no usable category: the current category failed its
+    // probe at startup and no game has started since.
+    bool m_noUsableCategory = false;
+    std::array<bool, kLetterCount> m_letterEnabled{};
+    SessionUpdate m_pending;
+    std::function<void(const SessionUpdate&)> m_showBeforeNotice;
+};
+
+}  // namespace quillow
