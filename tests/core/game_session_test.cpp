@@ -1,0 +1,383 @@
+// The game's flow without any window: what each command decides, asks and
+// hands the window to show.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/game_session.h"
+#include "tests/support/recording_notices.h"
+#include "tests/support/scripted_random.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/word_file_fixture.h"
+
+using namespace quillow;
+using namespace quillow::testing;
+using Box = RecordingNotices::Box;
+
+namespace {
+
+const Box kValueNotFound{"Value not found", MB_OK, std::nullopt};
+const Box kSelectNew{"Please select new category!", MB_OK, std::nullopt};
+const Box kStartNew{"Start New Game?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, "Quillow!"};
+const Box kQuit{"Quit Game?", MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2, "Quillow!"};
+
+Box badFile(const std::string& title)
+{
+    return {"File is missing or corrupted!", MB_OK | MB_ICONSTOP, title};
+}
+
+// A session over a temporary program folder, with recorded boxes and
+// scripted random values.
+class Session : public ::testing::Test {
+protected:
+    void words(const std::string& name, const std::vector<Record>& records)
+    {
+        program.write(name + ".dat", wordFileBytes(records));
+    }
+
+    // Initialises with the saved category and sound, then loads.
+    SessionUpdate load(CategoryId category, std::int16_t sound = 0)
+    {
+        session.Form_Initialize(category, sound);
+        return session.Form_Load();
+    }
+
+    std::vector<Box> takeBoxes()
+    {
+        auto boxes = notices.boxes;
+        notices.clear();
+        return boxes;
+    }
+
+    std::optional<std::string> panel(const SessionUpdate& update, StatusPanel which)
+    {
+        std::optional<std::string> text;
+        for (const auto& [panel, written] : update.panels)
+            if (panel == which)
+                text = written;
+        return text;
+    }
+
+    const GameState& game() const { return session.game(); }
+    const FlowState& flow() const { return session.flow(); }
+
+    TempDir program;
+    RecordingNotices notices;
+    ScriptedRandomSource random;
+    GameSession session{program.path(), notices, random};
+};
+
+TEST_F(Session, StartupWithAUsableFileDealsTheFirstGameWithoutAQuestion)
+{
+    words("food", {{1, "TURNIP"}, {2, "ONION"}});
+    random.values = {0.6f};
+    const SessionUpdate update = load(2, 1);
+    EXPECT_TRUE(notices.calls.empty());
+    EXPECT_EQ(game().CurrentWord, "ONION");
+    EXPECT_EQ(panel(update, StatusPanel::Level), "Advanced");
+    EXPECT_EQ(panel(update, StatusPanel::Category), "Category is Food");
+    EXPECT_EQ(update.categoryChecked, 2);
+    EXPECT_EQ(update.soundOn, true);
+    EXPECT_EQ(update.lettersEnabled, true);
+    EXPECT_EQ(update.statusText, "");
+    EXPECT_EQ(update.wordIsShown, false);
+    // The places are cleared, then the word is laid.
+    EXPECT_TRUE(update.placesCleared);
+    ASSERT_EQ(update.changes.size(), 2u);
+    EXPECT_TRUE(update.changes[0].figureCleared);
+    EXPECT_TRUE(update.changes[1].wordLaid);
+    EXPECT_EQ(flow().CurrentCategory, 2);
+    EXPECT_EQ(flow().PendingCategory, 2);
+    EXPECT_TRUE(flow().CategoryFileValid);
+    EXPECT_EQ(session.placesText(), "_ _ _ _ _");
+}
+
+struct UnusableStart {
+    const char* name;
+    CategoryId saved;
+    std::vector<Box> boxes;
+    CategoryId checked;
+};
+
+void PrintTo(const UnusableStart& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StartupWithoutAUsableFile : public Session, public ::testing::WithParamInterface<UnusableStart> {};
+
+// The board stays empty and the letters disabled; New Game asks for another
+// category until one has passed its probe, and a level change deals nothing.
+TEST_P(StartupWithoutAUsableFile, LeavesTheEmptyBoardUntilAUsableCategoryIsChosen)
+{
+    words("home", {{1, "LAMP"}});
+    const SessionUpdate update = load(GetParam().saved);
+    EXPECT_EQ(takeBoxes(), GetParam().boxes);
+    EXPECT_EQ(update.categoryChecked, GetParam().checked);
+    EXPECT_TRUE(update.placesCleared);
+    EXPECT_EQ(update.lettersEnabled, false);
+    EXPECT_EQ(panel(update, StatusPanel::Category), "File not found!");
+    EXPECT_TRUE(session.showsNoUsableCategory());
+    EXPECT_FALSE(flow().CategoryFileValid);
+    EXPECT_FALSE(session.isLetterEnabled(0));
+
+    EXPECT_TRUE(session.cmdNewGame_Click().empty());
+    EXPECT_EQ(takeBoxes(), std::vector{kSelectNew});
+    // A refused choice sets CategoryFileValid back, which alone would let
+    // New Game fetch from the unusable file and end the program.
+    session.onCategoryMenuClick(3);
+    EXPECT_EQ(takeBoxes(), std::vector{badFile("\\holidays.dat")});
+    EXPECT_TRUE(flow().CategoryFileValid);
+    session.cmdNewGame_Click();
+    EXPECT_EQ(takeBoxes(), std::vector{kSelectNew});
+    EXPECT_FALSE(notices.ended);
+
+    const SessionUpdate level = session.mnuBeginner_Click();
+    EXPECT_TRUE(takeBoxes().empty());
+    EXPECT_EQ(level.advancedChecked, false);
+    EXPECT_TRUE(level.changes.empty());
+    EXPECT_FALSE(game().AdvancedLevel);
+
+    const SessionUpdate home = session.tbToolBar_ButtonClick("Home");
+    EXPECT_TRUE(takeBoxes().empty());
+    EXPECT_EQ(game().CurrentWord, "LAMP");
+    EXPECT_EQ(home.categoryChecked, 4);
+    EXPECT_EQ(home.lettersEnabled, true);
+    EXPECT_FALSE(session.showsNoUsableCategory());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupWithoutAUsableFile,
+    ::testing::Values(UnusableStart{"missingFile", 2, {}, 2},
+                      // The menu marks, the lookup and the bad mark each report it.
+                      UnusableStart{"noSavedCategory", 0, {kValueNotFound, kValueNotFound, kValueNotFound}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Session, NewGameDuringAGameAsksFirst)
+{
+    words("food", {{1, "TURNIP"}});
+    load(2);
+    session.cmdletter_Click('Z' - 'A');
+    ASSERT_FALSE(game().GameOver);
+
+    const SessionUpdate no = session.cmdNewGame_Click();
+    EXPECT_EQ(takeBoxes(), std::vector{kStartNew});
+    EXPECT_EQ(no.categoryChecked, 2);
+    EXPECT_TRUE(no.changes.empty());
+    EXPECT_EQ(game().WrongGuesses, 1);
+
+    notices.answers = {IDYES};
+    const SessionUpdate yes = session.cmdNewGame_Click();
+    EXPECT_EQ(takeBoxes(), std::vector{kStartNew});
+    EXPECT_TRUE(yes.placesCleared);
+    EXPECT_EQ(game().WrongGuesses, 0);
+    // The abandoned game is not counted.
+    EXPECT_EQ(game().GamesPlayed, 0);
+    EXPECT_FALSE(yes.counters);
+
+    // After a win or a loss the next game starts without a question.
+    session.cmdletter_Click('T' - 'A');
+    for (const char letter : std::string("URNIP"))
+        session.cmdletter_Click(letter - 'A');
+    ASSERT_TRUE(game().GameOver);
+    EXPECT_FALSE(session.cmdNewGame_Click().changes.empty());
+    EXPECT_TRUE(takeBoxes().empty());
+}
+
+TEST_F(Session, ChoosingACategory)
+{
+    words("food", {{1, "TURNIP"}});
+    words("home", {{1, "LAMP"}});
+    load(2);
+    session.cmdletter_Click('Z' - 'A');
+
+    // The current category again: nothing at all.
+    EXPECT_TRUE(session.onCategoryMenuClick(2).empty());
+    EXPECT_TRUE(takeBoxes().empty());
+
+    // Another one during a game asks; No puts the pending category and the
+    // check mark back.
+    const SessionUpdate no = session.onCategoryMenuClick(4);
+    EXPECT_EQ(takeBoxes(), std::vector{kStartNew});
+    EXPECT_EQ(no.categoryChecked, 2);
+    EXPECT_EQ(flow().PendingCategory, 2);
+    EXPECT_EQ(flow().PreviousCategory, 2);
+    EXPECT_EQ(game().CurrentWord, "TURNIP");
+
+    // A missing file: the beep, the box titled with the literal, the mark;
+    // then refused at once by its bare name, even once it is back.
+    const SessionUpdate refused = session.onCategoryMenuClick(7);
+    EXPECT_EQ(notices.calls, (std::vector<std::string>{"beep", "box"}));
+    EXPECT_EQ(takeBoxes(), std::vector{badFile("\\sports.dat")});
+    EXPECT_TRUE(refused.empty());
+    EXPECT_TRUE(session.categories().isBad(7));
+    EXPECT_EQ(flow().PendingCategory, 2);
+    words("sports", {{1, "GOLF"}});
+    session.onCategoryMenuClick(7);
+    EXPECT_EQ(takeBoxes(), std::vector{badFile("sports.dat")});
+    EXPECT_EQ(game().CurrentWord, "TURNIP");
+
+    // Yes deals a game in the new category.
+    notices.answers = {IDYES};
+    const SessionUpdate home = session.tbToolBar_ButtonClick("Home");
+    EXPECT_EQ(takeBoxes(), std::vector{kStartNew});
+    EXPECT_EQ(home.categoryChecked, 4);
+    EXPECT_EQ(panel(home, StatusPanel::Category), "Category is Home");
+    EXPECT_EQ(game().CurrentWord, "LAMP");
+    EXPECT_EQ(flow().CurrentCategory, 4);
+}
+
+TEST_F(Session, ToolbarKeysMatchExactlyOrDoNothing)
+{
+    words("food", {{1, "TURNIP"}});
+    words("home", {{1, "LAMP"}});
+    load(2);
+    session.cmdletter_Click('T' - 'A');
+    for (const char letter : std::string("URNIP"))
+        session.cmdletter_Click(letter - 'A');
+    for (const char* key : {"home", "HOME", "Home ", "", "Toys"})
+        EXPECT_TRUE(session.tbToolBar_ButtonClick(key).empty()) << key;
+    EXPECT_TRUE(notices.calls.empty());
+    EXPECT_FALSE(session.tbToolBar_ButtonClick("Home").empty());
+    EXPECT_EQ(flow().CurrentCategory, 4);
+}
+
+TEST_F(Session, LevelCommands)
+{
+    words("food", {{1, "TURNIP"}});
+    load(2);
+    // The level in force: nothing.
+    EXPECT_TRUE(session.mnuAdvanced_Click().empty());
+    session.cmdletter_Click('Z' - 'A');
+    // During a game it asks; No changes nothing.
+    EXPECT_TRUE(session.mnuBeginner_Click().empty());
+    EXPECT_EQ(takeBoxes(), std::vector{kStartNew});
+    EXPECT_TRUE(game().AdvancedLevel);
+    notices.answers = {IDYES};
+    const SessionUpdate beginner = session.mnuBeginner_Click();
+    EXPECT_EQ(panel(beginner, StatusPanel::Level), "Beginner");
+    EXPECT_EQ(beginner.advancedChecked, false);
+    EXPECT_TRUE(beginner.placesCleared);
+    EXPECT_FALSE(game().AdvancedLevel);
+    EXPECT_EQ(session.figureDescription(), "0 of 10 wrong guesses");
+}
+
+struct PressCase {
+    const char* name;
+    std::string letters;  // pressed before the last one
+    char last;
+    LetterOutcome outcome;
+    SoundCue sound;
+    std::optional<std::string> status;
+    std::string description;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LetterPress : public Session, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(LetterPress, HandsTheWindowTheChangeTextsCountersAndSound)
+{
+    words("animals", {{1, "LLAMA"}});
+    load(1);
+    for (const char letter : GetParam().letters)
+        session.cmdletter_Click(letter - 'A');
+    const SessionUpdate update = session.cmdletter_Click(GetParam().last - 'A');
+    ASSERT_EQ(update.changes.size(), 1u);
+    EXPECT_EQ(update.changes[0].outcome, GetParam().outcome);
+    EXPECT_EQ(update.sound, GetParam().sound);
+    EXPECT_EQ(update.statusText, GetParam().status);
+    EXPECT_EQ(update.pressDescription, GetParam().description);
+    EXPECT_FALSE(session.isLetterEnabled(GetParam().last - 'A'));
+    const bool ended = GetParam().outcome == LetterOutcome::Won || GetParam().outcome == LetterOutcome::Lost;
+    EXPECT_EQ(update.counters.has_value(), ended);
+    EXPECT_EQ(update.wordSpelledOut, GetParam().outcome == LetterOutcome::Lost);
+    EXPECT_EQ(update.wordIsShown, GetParam().outcome == LetterOutcome::Lost ? std::optional(true) : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, LetterPress,
+    ::testing::Values(PressCase{"right", "", 'L', LetterOutcome::Right, SoundCue::None, {}, "L, right: L L _ _ _"},
+                      PressCase{"wrong", "", 'Z', LetterOutcome::Wrong, SoundCue::Lost, {}, "Z, wrong: _ _ _ _ _"},
+                      PressCase{"won", "LM", 'A', LetterOutcome::Won, SoundCue::Win, "You Win!",
+                                "A, right: L L A M A. You Win!"},
+                      PressCase{"lost", "BCDEF", 'G', LetterOutcome::Lost, SoundCue::End, "You Lost!",
+                                "G, wrong: _ _ _ _ _. You Lost! The word is LLAMA."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Session, AfterTheEndAPressOnlyMovesTheFocusAndATypedLetterNeedsItsButton)
+{
+    words("animals", {{1, "OX"}});
+    load(1);
+    // A typed letter whose button is disabled presses nothing.
+    session.typeLetter('O' - 'A');
+    EXPECT_TRUE(session.typeLetter('O' - 'A').empty());
+    EXPECT_TRUE(session.typeLetter(26).empty());
+    session.typeLetter('X' - 'A');
+    ASSERT_TRUE(game().GameDecided);
+    const SessionUpdate after = session.cmdletter_Click('Q' - 'A');
+    EXPECT_TRUE(after.focusNewGame);
+    EXPECT_TRUE(after.changes.empty());
+    EXPECT_TRUE(session.isLetterEnabled('Q' - 'A'));
+}
+
+TEST_F(Session, SoundSwitchAndFailures)
+{
+    words("food", {{1, "TURNIP"}});
+    // Any value but 1 acts as off, and stays as it is until changed.
+    EXPECT_EQ(load(2, 2).soundOn, false);
+    EXPECT_EQ(flow().SoundSetting, 2);
+    EXPECT_EQ(session.mnuSoundOn_Click().soundOn, true);
+    EXPECT_EQ(flow().SoundSetting, 1);
+    // A failed sound turns it off without a message.
+    EXPECT_EQ(session.soundFailed().soundOn, false);
+    EXPECT_EQ(flow().SoundSetting, 0);
+    EXPECT_TRUE(notices.calls.empty());
+    // The press still names its sound: whether it plays is the effects' business.
+    EXPECT_EQ(session.cmdletter_Click('Z' - 'A').sound, SoundCue::Lost);
+}
+
+TEST_F(Session, ExitQuitsOnlyOnYes)
+{
+    words("food", {{1, "TURNIP"}});
+    load(2);
+    EXPECT_FALSE(session.cmdExit_Click().quit);
+    notices.answers = {IDYES};
+    EXPECT_TRUE(session.cmdExit_Click().quit);
+    EXPECT_EQ(takeBoxes(), (std::vector{kQuit, kQuit}));
+}
+
+// Without it, the last game's figure and letters would stand behind the box
+// that reports a damaged file met as the next game is dealt.
+TEST_F(Session, WhatChangedBeforeABoxIsShownBeforeIt)
+{
+    words("food", {{1, "ZEBRA"}, {3, "LLAMA"}, {2, "MOOSE"}});
+    load(2);
+    session.cmdletter_Click('Q' - 'A');
+    std::vector<SessionUpdate> shown;
+    std::vector<std::string> callsWhenShown;
+    session.setShowBeforeNotice([&](const SessionUpdate& update) {
+        shown.push_back(update);
+        callsWhenShown.push_back(std::to_string(notices.calls.size()));
+    });
+    notices.throwOnEnd = false;
+    notices.answers = {IDYES};
+    random.values = {0.5f};  // word 2 of 3: record 3 comes first
+    const SessionUpdate rest = session.cmdNewGame_Click();
+    // Nothing had changed before the question; the cleared board came
+    // before the damaged file's beep.
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(callsWhenShown[0], "1");
+    EXPECT_TRUE(shown[0].placesCleared);
+    EXPECT_TRUE(shown[0].changes.at(0).figureCleared);
+    EXPECT_EQ(shown[0].lettersEnabled, true);
+    EXPECT_EQ(notices.calls, (std::vector<std::string>{"box", "beep", "box", "end"}));
+    EXPECT_FALSE(rest.placesCleared);
+}
+
+}  // namespace
