@@ -357,7 +357,7 @@ void frmMain::buildBoard()
     lblLetterRow = new QWidget(c);
     lblLetterRow->setObjectName("lblLetterRow");
     lblLetterRow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QRect row = twipsRect(1680, 4080, 360 * 14 + 255, 375);
+    const QRect row = twipsRect(1680, 4080, 360 * (kPlaceCount - 1) + 255, 375);
     lblLetterRow->setGeometry(row);
     lblLetterRow->setAccessibleName("Word");
     for (int i = 0; i < kPlaceCount; ++i) {

@@ -153,10 +153,10 @@ void StatusBar::refreshClock()
     QString format = locale.timeFormat(QLocale::ShortFormat);
     format.remove(QStringLiteral(":ss")).remove(QStringLiteral(".ss"));
     const QString time = locale.toString(now.time(), format);
-    if (panelText(7) != date)
-        setPanelText(7, date);
-    if (panelText(8) != time)
-        setPanelText(8, time);
+    if (panelText(kDatePanel) != date)
+        setPanelText(kDatePanel, date);
+    if (panelText(kTimePanel) != time)
+        setPanelText(kTimePanel, time);
     aimClock();
 }
 

@@ -19,6 +19,9 @@ class StatusBar : public QWidget {
 
 public:
     static constexpr int kPanelCount = 8;
+    // The panels that keep the date and the time of day.
+    static constexpr int kDatePanel = 7;
+    static constexpr int kTimePanel = 8;
 
     explicit StatusBar(QWidget* parent);
 

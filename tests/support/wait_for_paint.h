@@ -11,7 +11,7 @@ namespace quillow::testing {
 // and the backing store has been handed to the window system, on the same
 // connection that any later screen grab uses. False when no paint came
 // within `timeoutMs`.
-inline bool RepaintAndWait(QWidget* window, int timeoutMs = 5000)
+inline bool repaintAndWait(QWidget* window, int timeoutMs = 5000)
 {
     class PaintWatcher : public QObject {
     public:

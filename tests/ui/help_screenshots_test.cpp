@@ -37,7 +37,7 @@ void saveWhenModalOpens(const QString& dir, const QString& name)
         QWidget* window = QApplication::activeModalWidget();
         ASSERT_NE(window, nullptr) << name.toStdString();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        EXPECT_TRUE(testing::RepaintAndWait(window)) << name.toStdString();
+        EXPECT_TRUE(testing::repaintAndWait(window)) << name.toStdString();
         EXPECT_TRUE(window->grab().save(dir + "/" + name + ".png"));
         EXPECT_TRUE(window->screen()->grabWindow(0).save(dir + "/" + name + "-screen.png"));
         window->close();

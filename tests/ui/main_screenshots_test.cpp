@@ -38,7 +38,7 @@ void takeScreenshot(const QString& dir)
     h.press("LQZ");
     ASSERT_EQ(h.places(), "LL___..........") << "L found";
     ASSERT_EQ(h.partsShown(), 2) << "Q and Z wrong";
-    ASSERT_TRUE(testing::RepaintAndWait(h.window.get()));
+    ASSERT_TRUE(testing::repaintAndWait(h.window.get()));
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
     EXPECT_TRUE(h.window->grab().save(dir + "/main@" + scale + "x.png"));
     EXPECT_TRUE(h.window->clientArea()->grab().save(dir + "/client@" + scale + "x.png"));
