@@ -17,7 +17,7 @@ bool SessionUpdate::empty() const
 {
     return !placesCleared && changes.empty() && !lettersEnabled && !statusText && !wordIsShown && !wordSpelledOut &&
            panels.empty() && !counters && !categoryChecked && !advancedChecked && !soundOn && sound == SoundCue::None &&
-           !focusNewGame && !quit && pressDescription.empty();
+           !focusNewGame && !quit && announcement.empty();
 }
 
 // The notices the session's own parts speak through: before a box or the
@@ -148,6 +148,10 @@ void GameSession::InitNewGame()
     m_wordFiles.GetWordsFromFile(fileName, m_game.state().WordNumberPicked, word);
     m_pending.changes.push_back(m_game.layWord(word));
     m_noUsableCategory = false;
+    const CategoryRow* row = findCategoryRow(m_flow.CurrentCategory);
+    const int length = m_game.state().LastLetterIndex + 1;
+    m_pending.announcement = std::string("New game: ") + (row ? row->name : "") + ", " + std::to_string(length) +
+                             (length == 1 ? " letter" : " letters");
 }
 
 SessionUpdate GameSession::cmdletter_Click(int index)
@@ -178,15 +182,21 @@ SessionUpdate GameSession::cmdletter_Click(int index)
     case LetterOutcome::Right:
     case LetterOutcome::Ignored: break;
     }
-    describePress(change);
+    announcePress(change);
     return take();
 }
 
 SessionUpdate GameSession::typeLetter(int index)
 {
-    if (index < 0 || index >= kLetterCount || !isLetterEnabled(index))
+    if (index < 0 || index >= kLetterCount)
         return take();
-    return cmdletter_Click(index);
+    if (isLetterEnabled(index))
+        return cmdletter_Click(index);
+    // The button of a letter guessed before is disabled, so the key does
+    // nothing on the board; a screen reader tells why.
+    if (!m_game.state().GameOver)
+        m_pending.announcement = std::string(1, static_cast<char>('A' + index)) + " already guessed";
+    return take();
 }
 
 SessionUpdate GameSession::onCategoryMenuClick(CategoryId id)
@@ -356,21 +366,59 @@ std::string GameSession::figureDescription() const
     return std::to_string(game.WrongGuesses) + " of " + std::to_string(limit) + " wrong guesses";
 }
 
-void GameSession::describePress(const GameChange& change)
+std::string GameSession::placesSpoken() const
 {
-    const bool right = change.outcome == LetterOutcome::Right || change.outcome == LetterOutcome::Won;
-    std::string text = std::string(1, static_cast<char>('A' + change.letterPressed)) +
-                       (right ? ", right: " : ", wrong: ") + placesText();
-    if (change.outcome == LetterOutcome::Won) {
-        text += ". You Win!";
-    } else if (change.outcome == LetterOutcome::Lost) {
-        const GameState& game = m_game.state();
-        std::string word;
-        for (int i = 0; i <= game.LastLetterIndex && i < kPlaceCount; ++i)
-            word += utf8From1252(game.WordLetters[static_cast<std::size_t>(i)]);
-        text += ". You Lost! The word is " + word + ".";
+    const GameState& game = m_game.state();
+    std::string text;
+    for (int i = 0; i <= game.LastLetterIndex && i < kPlaceCount; ++i) {
+        const auto place = static_cast<std::size_t>(i);
+        if (!text.empty())
+            text += ' ';
+        if (!game.LetterShown[place])
+            text += "blank";
+        else if (game.WordLetters[place] == " ")
+            text += "space";
+        else
+            text += utf8From1252(game.WordLetters[place]);
     }
-    m_pending.pressDescription = std::move(text);
+    return text;
+}
+
+std::string GameSession::word() const
+{
+    const GameState& game = m_game.state();
+    std::string text;
+    for (int i = 0; i <= game.LastLetterIndex && i < kPlaceCount; ++i)
+        text += utf8From1252(game.WordLetters[static_cast<std::size_t>(i)]);
+    return text;
+}
+
+std::string GameSession::lowerRowText() const
+{
+    const GameState& game = m_game.state();
+    bool complete = true;
+    for (int i = 0; i <= game.LastLetterIndex && i < kPlaceCount; ++i)
+        complete = complete && game.LetterShown[static_cast<std::size_t>(i)];
+    return game.GameDecided && !complete ? "The word is: " + word() : std::string();
+}
+
+void GameSession::announcePress(const GameChange& change)
+{
+    const std::string letter(1, static_cast<char>('A' + change.letterPressed));
+    const GameState& game = m_game.state();
+    const int limit = game.AdvancedLevel ? Game::kAdvancedLimit : Game::kBeginnerLimit;
+    const int left = limit - game.WrongGuesses;
+    switch (change.outcome) {
+    case LetterOutcome::Right: m_pending.announcement = letter + ", right. " + placesSpoken(); break;
+    case LetterOutcome::Wrong:
+        m_pending.announcement = letter + ", wrong. " + placesSpoken() + ". " + std::to_string(left) +
+                                 (left == 1 ? " wrong guess left" : " wrong guesses left");
+        break;
+    case LetterOutcome::Won: m_pending.announcement = letter + ", right. You Win! The word is " + word(); break;
+    case LetterOutcome::Lost: m_pending.announcement = letter + ", wrong. You Lost! The word is " + word(); break;
+    case LetterOutcome::NoPress:
+    case LetterOutcome::Ignored: break;
+    }
 }
 
 }  // namespace quillow

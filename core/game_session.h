@@ -61,10 +61,12 @@ struct SessionUpdate {
     bool focusNewGame = false;
     // Exit was confirmed: the settings are saved and the window unloads.
     bool quit = false;
-    // What a letter press did, for a screen reader: the letter, right or
-    // wrong, the row as it now stands and, at the end, the result with the
-    // word. Empty when the command pressed no letter.
-    std::string pressDescription;
+    // What a screen reader should say for the command, empty for nothing:
+    // after a guess the letter, right or wrong, and the word so far with
+    // "blank" for a hidden place, after a wrong one the wrong guesses left;
+    // at the end the result with the word; a letter typed again; and each
+    // new game with its category and length. It never holds a hidden letter.
+    std::string announcement;
 
     bool empty() const;
 };
@@ -148,8 +150,14 @@ public:
     // UTF-8), "_" for a letter still hidden; places past the word are left
     // out.
     std::string placesText() const;
+    // The same as a screen reader says it: "blank" for a letter still
+    // hidden, "space" for a space.
+    std::string placesSpoken() const;
     // The figure for a screen reader: "2 of 6 wrong guesses".
     std::string figureDescription() const;
+    // The lower row for a screen reader: "The word is: LLAMA" once the game
+    // is lost, empty otherwise.
+    std::string lowerRowText() const;
 
 private:
     class NoticesBeforeBoxes;
@@ -171,7 +179,8 @@ private:
     void ClearAllItems();
     void setPanel(StatusPanel panel, std::string text);
     void setAllLetters(bool enabled);
-    void describePress(const GameChange& change);
+    void announcePress(const GameChange& change);
+    std::string word() const;
 
     std::unique_ptr<Notices> m_notices;
     RandomSource& m_random;

@@ -278,7 +278,7 @@ void frmMain::buildBoard()
     figureArea->setObjectName("figureArea");
     figureArea->setGeometry(twipsRect(2281, 1141, 1200, 2208));
     figureArea->setAttribute(Qt::WA_TransparentForMouseEvents);
-    figureArea->setAccessibleName("Figure");
+    figureArea->setAccessibleName("Figure:");
 
     m_figure[0] = ShapeWidget::circle(c, "Head", QRectF(2400, 1440, 975, 615), 2, windowText);
     for (std::size_t i = 0; i < std::size(kFigureLines); ++i)
@@ -338,8 +338,17 @@ void frmMain::buildBoard()
 
     lblStatus = makeLabel(c, "lblStatus", QString(), twipsRect(2040, 3480, 1815, 375), timesNewRomanFont(16.8), kYellow,
                           Qt::AlignHCenter | Qt::AlignTop);
-    lblWordIs = makeLabel(c, "lblWordIs", "The word is:", twipsRect(1560, 4800, 1455, 255), timesNewRomanFont(12),
-                          kBlack, Qt::AlignRight | Qt::AlignTop);
+    // The lower row, "The word is:" and the places that spell the word out
+    // after a loss, sits in one container too, read as one; it paints
+    // nothing itself, so its labels show where they would without it.
+    const QRect lower = twipsRect(1560, 4800, 3240 + 240 * (kPlaceCount - 1) + 255 - 1560, 255);
+    lblAlphaRow = new ReadAsOne(c);
+    lblAlphaRow->setObjectName("lblAlphaRow");
+    lblAlphaRow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblAlphaRow->setGeometry(lower);
+    lblWordIs = makeLabel(lblAlphaRow, "lblWordIs",
+                          "The word is:", twipsRect(1560, 4800, 1455, 255).translated(-lower.topLeft()),
+                          timesNewRomanFont(12), kBlack, Qt::AlignRight | Qt::AlignTop);
 
     for (int i = 0; i < kPlaceCount; ++i) {
         double from = 1681 + 360 * i;
@@ -352,14 +361,14 @@ void frmMain::buildBoard()
             ShapeWidget::line(c, QStringLiteral("WLine_%1").arg(i), {from, 4430}, {to, 4430}, 3, windowText);
     }
 
-    // The upper row sits in one container, so that a screen reader can read
-    // the row as the player sees it.
-    lblLetterRow = new QWidget(c);
+    // The upper row sits in one container, which a screen reader reads as
+    // the player sees the row.
+    lblLetterRow = new ReadAsOne(c);
     lblLetterRow->setObjectName("lblLetterRow");
     lblLetterRow->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QRect row = twipsRect(1680, 4080, 360 * (kPlaceCount - 1) + 255, 375);
     lblLetterRow->setGeometry(row);
-    lblLetterRow->setAccessibleName("Word");
+    lblLetterRow->setAccessibleName("Word:");
     for (int i = 0; i < kPlaceCount; ++i) {
         const QRect place = twipsRect(1680 + 360 * i, 4080, 255, 375).translated(-row.topLeft());
         lblLetter[static_cast<std::size_t>(i)] =
@@ -370,9 +379,12 @@ void frmMain::buildBoard()
         // reach past the font's descent, stays clear of it at any scale.
         lblLetter[static_cast<std::size_t>(i)]->setContentsMargins(0, 0, 0, 6);
         lblAlpha[static_cast<std::size_t>(i)] =
-            makeLabel(c, QStringLiteral("lblAlpha_%1").arg(i), QString(), twipsRect(3240 + 240 * i, 4800, 255, 255),
-                      msSansSerifFont(12), kBlack, Qt::AlignHCenter | Qt::AlignTop, true);
+            makeLabel(lblAlphaRow, QStringLiteral("lblAlpha_%1").arg(i), QString(),
+                      twipsRect(3240 + 240 * i, 4800, 255, 255).translated(-lower.topLeft()), msSansSerifFont(12),
+                      kBlack, Qt::AlignHCenter | Qt::AlignTop, true);
     }
+
+    announcer = new Announcer(c);
 }
 
 void frmMain::Form_Initialize()
@@ -421,7 +433,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_client && event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
         m_client->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { warmUpSound(); });
+        QTimer::singleShot(0, this, [this] {
+            announcer->windowShown();
+            warmUpSound();
+        });
     }
     return QMainWindow::eventFilter(watched, event);
 }

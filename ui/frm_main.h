@@ -37,14 +37,55 @@ public:
 };
 
 // The area of the figure under the gallows; it reads to accessibility as a
-// picture named "Figure", described by the wrong guesses so far.
+// picture named by the wrong guesses so far, "Figure: 2 of 6 wrong
+// guesses" (a screen reader's review reads a picture by its name alone).
 class FigureArea : public QWidget {
 public:
     using QWidget::QWidget;
 };
 
-// Makes places and the figure area read as described above; once per run,
-// before the first window is built.
+// A row of places that accessibility reads as one object, by its name
+// alone, without the places inside it. The places are hidden and shown as
+// the game goes, and Qt 6.4 reports that only as "showing", never as
+// "visible": a screen reader (Orca 43 through libatspi's cache, which sets
+// only the state an event names) that once met a place hidden kept it "not
+// visible" when it showed again, and its review of the window then left the
+// letters out. The row itself is never hidden, so its state stays right,
+// and its name says what the player sees.
+class ReadAsOne : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+// Tells a screen reader short messages whatever has the keyboard focus. It
+// takes no room, paints nothing and takes no focus; accessibility sees an
+// object of role Notification named by the message. Orca 43.1 speaks a
+// notification when it is reported shown, at once and for any object
+// ("notification" and then its name), and does so again for the same text.
+// It speaks no name or description change from a Qt 6.4 program, not even
+// for the focused object: Qt sends the object instead of the new text with
+// the change, and Orca's handler fails on it; and Qt passes no alert event
+// on at all. Before the window has been painted a message is kept and told
+// once the window is up, as no screen reader hears a window not yet shown.
+class Announcer : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget* parent);
+    void say(const QString& text);
+    // The window is up: a message kept back is told now.
+    void windowShown();
+
+signals:
+    // A message was told to accessibility.
+    void told(const QString& text);
+
+private:
+    bool m_windowShown = false;
+};
+
+// Makes places, the rows, the figure area and the announcer read as
+// described above; once per run, before the first window is built.
 void installBoardAccessibility();
 
 // What the main window needs from the outside world. Tests pass doubles
@@ -129,9 +170,8 @@ private:
     void playSound(SoundCue cue);
     void soundFailed();
     void warmUpSound();
-    // Tells accessibility what an update changed: the word row and the
-    // figure as they now stand, and on the pressed button what the press
-    // did. A new word clears the old presses' descriptions.
+    // Tells accessibility what an update changed: the rows and the figure
+    // as they now stand, and the update's announcement.
     void tellScreenReader(const SessionUpdate& update);
 
     void buildMenus();
@@ -172,8 +212,11 @@ private:
     QLabel* Label3 = nullptr;
     QPushButton* cmdNewGame = nullptr;
     QPushButton* cmdExit = nullptr;
-    QWidget* lblLetterRow = nullptr;
+    ReadAsOne* lblLetterRow = nullptr;
+    // "The word is:" and the lower row's places, read as one.
+    ReadAsOne* lblAlphaRow = nullptr;
     FigureArea* figureArea = nullptr;
+    Announcer* announcer = nullptr;
     std::array<ShapeWidget*, Game::kPartCount> m_figure{};  // Head .. Rfoot
 };
 

@@ -30,12 +30,25 @@ public:
     }
 };
 
+// A row read by its name, without children (see ReadAsOne).
+class ReadAsOneAccessible : public QAccessibleWidget {
+public:
+    explicit ReadAsOneAccessible(ReadAsOne* row) : QAccessibleWidget(row, QAccessible::Client) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
 QAccessibleInterface* boardAccessible(const QString&, QObject* object)
 {
     if (auto* place = dynamic_cast<PlaceLabel*>(object))
         return new PlaceAccessible(place);
     if (auto* figure = dynamic_cast<FigureArea*>(object))
         return new QAccessibleWidget(figure, QAccessible::Graphic);
+    if (auto* row = dynamic_cast<ReadAsOne*>(object))
+        return new ReadAsOneAccessible(row);
+    if (auto* announcer = dynamic_cast<Announcer*>(object))
+        return new QAccessibleWidget(announcer, QAccessible::Notification);
     return nullptr;
 }
 
@@ -46,7 +59,40 @@ void setDescription(QWidget* widget, const QString& text)
         widget->setAccessibleDescription(text);
 }
 
+void setName(QWidget* widget, const QString& text)
+{
+    if (widget->accessibleName() != text)
+        widget->setAccessibleName(text);
+}
+
 }  // namespace
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("announcer");
+    setGeometry(0, 0, 0, 0);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Announcer::say(const QString& text)
+{
+    setAccessibleName(text);
+    if (!m_windowShown)
+        return;
+    // Reported shown again without being hidden: Qt passes this on as a
+    // "showing" change, which Orca presents for a notification.
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    emit told(text);
+}
+
+void Announcer::windowShown()
+{
+    m_windowShown = true;
+    if (!accessibleName().isEmpty())
+        say(accessibleName());
+}
 
 void installBoardAccessibility()
 {
@@ -134,18 +180,16 @@ void frmMain::checkLevelMenuItems(bool advanced)
 
 void frmMain::tellScreenReader(const SessionUpdate& update)
 {
-    setDescription(figureArea, QString::fromStdString(m_session.figureDescription()));
-    if (!update.changes.empty() || update.placesCleared)
+    const QString figure = QString::fromStdString(m_session.figureDescription());
+    setName(figureArea, QStringLiteral("Figure: ") + figure);
+    setDescription(figureArea, figure);
+    if (!update.changes.empty() || update.placesCleared) {
+        setName(lblLetterRow, QStringLiteral("Word: ") + QString::fromStdString(m_session.placesSpoken()));
         setDescription(lblLetterRow, QString::fromStdString(m_session.placesText()));
-    for (const GameChange& change : update.changes) {
-        if (change.wordLaid) {
-            for (QPushButton* button : cmdletter)
-                setDescription(button, QString());
-        }
-        if (change.letterPressed >= 0)
-            setDescription(cmdletter.at(static_cast<std::size_t>(change.letterPressed)),
-                           QString::fromStdString(update.pressDescription));
+        setName(lblAlphaRow, QString::fromStdString(m_session.lowerRowText()));
     }
+    if (!update.announcement.empty())
+        announcer->say(QString::fromStdString(update.announcement));
 }
 
 }  // namespace quillow

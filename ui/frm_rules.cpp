@@ -1,5 +1,6 @@
 #include "frm_rules.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPalette>
 
@@ -8,6 +9,21 @@
 #include "ui/twips.h"
 
 namespace quillow {
+
+namespace {
+
+// A printed line as accessibility reads it: a label over the line that
+// paints nothing, as the window paints the text itself, so that the
+// accessible tree and a screen reader's review hold the rules.
+class RulesLine : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+}  // namespace
 
 const std::array<QString, 18>& frmRules::lines()
 {
@@ -53,6 +69,17 @@ frmRules::frmRules(QWidget* parent)
 
     fitOuterSizeAndCentre();
     watchFrameExtent(*this, [this] { fitOuterSizeAndCentre(); });
+
+    const QFontMetrics metrics(font());
+    int top = 0;
+    for (const QString& line : lines()) {
+        if (!line.isEmpty()) {
+            auto* label = new RulesLine(line.trimmed(), this);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setGeometry(0, top, metrics.horizontalAdvance(line), metrics.height());
+        }
+        top += metrics.height();
+    }
 }
 
 void frmRules::fitOuterSizeAndCentre()

@@ -92,6 +92,27 @@ TEST_F(Session, StartupWithAUsableFileDealsTheFirstGameWithoutAQuestion)
     EXPECT_EQ(flow().PendingCategory, 2);
     EXPECT_TRUE(flow().CategoryFileValid);
     EXPECT_EQ(session.placesText(), "_ _ _ _ _");
+    EXPECT_EQ(update.announcement, "New game: Food, 5 letters");
+}
+
+// A screen reader hears the row as the player sees it, and the word only
+// once the game is lost.
+TEST_F(Session, ScreenReaderTextsHoldNoHiddenLetter)
+{
+    words("food", {{1, "ICE CREAM"}});
+    const SessionUpdate start = load(2);
+    EXPECT_EQ(start.announcement, "New game: Food, 9 letters");
+    EXPECT_EQ(session.placesSpoken(), "blank blank blank space blank blank blank blank blank");
+    session.cmdletter_Click('C' - 'A');
+    EXPECT_EQ(session.placesSpoken(), "blank C blank space C blank blank blank blank");
+    EXPECT_EQ(session.figureDescription(), "0 of 6 wrong guesses");
+    EXPECT_EQ(session.lowerRowText(), "");
+    for (const char letter : std::string("BDFGH"))
+        session.cmdletter_Click(letter - 'A');
+    EXPECT_EQ(session.lowerRowText(), "");
+    session.cmdletter_Click('J' - 'A');
+    EXPECT_EQ(session.figureDescription(), "6 of 6 wrong guesses");
+    EXPECT_EQ(session.lowerRowText(), "The word is: ICE CREAM");
 }
 
 struct UnusableStart {
@@ -271,7 +292,7 @@ struct PressCase {
     LetterOutcome outcome;
     SoundCue sound;
     std::optional<std::string> status;
-    std::string description;
+    std::string announcement;
 };
 
 void PrintTo(const PressCase& c, std::ostream* os)
@@ -292,7 +313,7 @@ TEST_P(LetterPress, HandsTheWindowTheChangeTextsCountersAndSound)
     EXPECT_EQ(update.changes[0].outcome, GetParam().outcome);
     EXPECT_EQ(update.sound, GetParam().sound);
     EXPECT_EQ(update.statusText, GetParam().status);
-    EXPECT_EQ(update.pressDescription, GetParam().description);
+    EXPECT_EQ(update.announcement, GetParam().announcement);
     EXPECT_FALSE(session.isLetterEnabled(GetParam().last - 'A'));
     const bool ended = GetParam().outcome == LetterOutcome::Won || GetParam().outcome == LetterOutcome::Lost;
     EXPECT_EQ(update.counters.has_value(), ended);
@@ -302,24 +323,42 @@ TEST_P(LetterPress, HandsTheWindowTheChangeTextsCountersAndSound)
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, LetterPress,
-    ::testing::Values(PressCase{"right", "", 'L', LetterOutcome::Right, SoundCue::None, {}, "L, right: L L _ _ _"},
-                      PressCase{"wrong", "", 'Z', LetterOutcome::Wrong, SoundCue::Lost, {}, "Z, wrong: _ _ _ _ _"},
-                      PressCase{"won", "LM", 'A', LetterOutcome::Won, SoundCue::Win, "You Win!",
-                                "A, right: L L A M A. You Win!"},
-                      PressCase{"lost", "BCDEF", 'G', LetterOutcome::Lost, SoundCue::End, "You Lost!",
-                                "G, wrong: _ _ _ _ _. You Lost! The word is LLAMA."}),
+    ::testing::Values(
+        PressCase{"right", "", 'L', LetterOutcome::Right, SoundCue::None, {}, "L, right. L L blank blank blank"},
+        PressCase{"wrong",
+                  "",
+                  'Z',
+                  LetterOutcome::Wrong,
+                  SoundCue::Lost,
+                  {},
+                  "Z, wrong. blank blank blank blank blank. 5 wrong guesses left"},
+        PressCase{"lastWrongBeforeTheEnd",
+                  "BCDE",
+                  'F',
+                  LetterOutcome::Wrong,
+                  SoundCue::Lost,
+                  {},
+                  "F, wrong. blank blank blank blank blank. 1 wrong guess left"},
+        PressCase{"won", "LM", 'A', LetterOutcome::Won, SoundCue::Win, "You Win!",
+                  "A, right. You Win! The word is LLAMA"},
+        PressCase{"lost", "BCDEF", 'G', LetterOutcome::Lost, SoundCue::End, "You Lost!",
+                  "G, wrong. You Lost! The word is LLAMA"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Session, AfterTheEndAPressOnlyMovesTheFocusAndATypedLetterNeedsItsButton)
 {
     words("animals", {{1, "OX"}});
     load(1);
-    // A typed letter whose button is disabled presses nothing.
+    // A typed letter whose button is disabled presses nothing; a screen
+    // reader is told why.
     session.typeLetter('O' - 'A');
-    EXPECT_TRUE(session.typeLetter('O' - 'A').empty());
+    const SessionUpdate again = session.typeLetter('O' - 'A');
+    EXPECT_TRUE(again.changes.empty());
+    EXPECT_EQ(again.announcement, "O already guessed");
     EXPECT_TRUE(session.typeLetter(26).empty());
     session.typeLetter('X' - 'A');
     ASSERT_TRUE(game().GameDecided);
+    EXPECT_TRUE(session.typeLetter('O' - 'A').empty());
     const SessionUpdate after = session.cmdletter_Click('Q' - 'A');
     EXPECT_TRUE(after.focusNewGame);
     EXPECT_TRUE(after.changes.empty());

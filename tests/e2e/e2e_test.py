@@ -496,7 +496,9 @@ def check_no_hidden_letter(s, shown, what):
 
 def screen_reader_play(s):
     start_food_game(s)
-    described = s.listen("object:property-change:accessible-description")
+    # A screen reader hears a notification when it is reported shown; its
+    # name is the message.
+    heard = s.listen("object:state-changed:showing")
     check_no_hidden_letter(s, "", "at the start")
 
     # The status bar reads as one, its panels as their texts.
@@ -507,38 +509,49 @@ def screen_reader_play(s):
     check_equal(panels[:6], [("label", "Advanced"), ("label", "Category is Food"), ("label", "Games"),
                              ("label", ""), ("label", "Wins"), ("label", "")], "the status panels")
 
-    figure = next((c for c in s._children(client) if c.getRoleName() == "image" and c.name == "Figure"), None)
+    figure = next((c for c in s._children(client) if c.getRoleName() == "image" and c.name.startswith("Figure")),
+                  None)
     check(figure is not None, "no picture named Figure")
-    check_equal(figure.description, "0 of 6 wrong guesses", "the figure at the start")
+    check_equal(figure.name, "Figure: 0 of 6 wrong guesses", "the figure at the start")
+    announcer = s.announcer()
 
-    def press_and_hear(letter, expected):
-        press(s, letter)
+    def told():
+        s.pump()
+        return [source for _, source, role, _ in heard if role == "notification"]
 
-        def heard():
-            s.pump()
-            return any(source == letter and data == expected for _, source, _, data in described)
-        wait_until(f"the press of {letter} to be told as {expected!r}; heard "
-                   f"{[(src, data) for _, src, _, data in described]}", heard)
+    def act_and_hear(act, expected):
+        before = len(told())
+        act()
+        wait_until(f"{expected!r} to be told; heard {told()[before:]}", lambda: expected in told()[before:])
+        time.sleep(0.3)
+        check_equal(told()[before:], [expected], "what one action told")
+        check_equal(announcer.name, expected, "the notification's name")
 
-    press_and_hear("X", "X, wrong: _ _ _ _ _ _")
-    check_equal(figure.description, "1 of 6 wrong guesses", "the figure after one wrong letter")
+    def blanks(shown):
+        return " ".join(c if c in shown else "blank" for c in WORD)
+
+    act_and_hear(lambda: press(s, "X"), f"X, wrong. {blanks('')}. 5 wrong guesses left")
+    check_equal(figure.name, "Figure: 1 of 6 wrong guesses", "the figure after one wrong letter")
     check_no_hidden_letter(s, "", "after X")
     for i, letter in enumerate(WORD[:-1]):
-        row = " ".join(c if c in WORD[:i + 1] else "_" for c in WORD)
-        press_and_hear(letter, f"{letter}, right: {row}")
+        act_and_hear(lambda: press(s, letter), f"{letter}, right. {blanks(WORD[:i + 1])}")
+        check_equal(s.board()["word"].name, f"Word: {blanks(WORD[:i + 1])}", f"the word row after {letter}")
         check_no_hidden_letter(s, WORD[:i + 1], f"after {letter}")
-    press_and_hear("P", "P, right: T U R N I P. You Win!")
+    act_and_hear(lambda: press(s, "P"), f"P, right. You Win! The word is {WORD}")
 
-    # A lost game gives the word.
-    s.click(s.button("New Game"))
+    # A new game is told with its category and length; a lost game gives the word.
+    act_and_hear(lambda: s.click(s.button("New Game")), f"New game: Food, {len(WORD)} letters")
     wait_row(s, "_ _ _ _ _ _")
     check_no_hidden_letter(s, "", "in the second game")
-    press_and_hear("T", "T, right: T _ _ _ _ _")
+    act_and_hear(lambda: press(s, "T"), f"T, right. {blanks('T')}")
     for n, letter in enumerate("ABCDE", start=1):
-        press_and_hear(letter, f"{letter}, wrong: T _ _ _ _ _")
-        check_equal(figure.description, f"{n} of 6 wrong guesses", f"the figure after {n} wrong letters")
+        left = 6 - n
+        act_and_hear(lambda: press(s, letter),
+                     f"{letter}, wrong. {blanks('T')}. {left} wrong {'guess' if left == 1 else 'guesses'} left")
+        check_equal(figure.name, f"Figure: {n} of 6 wrong guesses", f"the figure after {n} wrong letters")
         check_no_hidden_letter(s, "T", f"after {letter}")
-    press_and_hear("F", "F, wrong: T _ _ _ _ _. You Lost! The word is TURNIP.")
+    act_and_hear(lambda: press(s, "F"), f"F, wrong. You Lost! The word is {WORD}")
+    check_equal(s.lower_row(), WORD, "the lower row after the loss")
 
 
 def keyboard_reaches_every_control(s):

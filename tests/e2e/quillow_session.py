@@ -445,7 +445,7 @@ class GameSession(contextlib.AbstractContextManager):
         if self._board is None:
             client = self.client()
             children = [(c.getRoleName(), c) for c in self._children(client)]
-            board = {"client": client, "labels": [], "letters": {}, "buttons": {}}
+            board = {"client": client, "labels": [], "letters": {}, "buttons": {}, "fillers": []}
             for role, child in children:
                 if role == "label":
                     board["labels"].append(child)
@@ -455,8 +455,10 @@ class GameSession(contextlib.AbstractContextManager):
                         board["letters"][name] = child
                     else:
                         board["buttons"][name] = child
-                elif role == "filler" and child.name == "Word":
+                elif role == "filler" and child.name.startswith("Word:"):
                     board["word"] = child
+                elif role == "filler" and child.childCount == 0:
+                    board["fillers"].append(child)
                 elif role in ("filler", "status bar") and child.childCount == 8:
                     board["panels"] = self._children(child)
                 elif role == "tool bar":
@@ -498,8 +500,19 @@ class GameSession(contextlib.AbstractContextManager):
         return None
 
     def showing_labels(self):
-        """The texts of the board's labels now showing."""
-        return [label.name for label in self.board()["labels"] if self.showing(label)]
+        """The texts of the board's labels now showing, "The word is:" of the
+        lower row among them."""
+        shown = [label.name for label in self.board()["labels"] if self.showing(label)]
+        if self._lower_row_name():
+            shown.append("The word is:")
+        return shown
+
+    def _lower_row_name(self):
+        """The lower row reads as one: "The word is: TURNIP" after a loss."""
+        for filler in self.board()["fillers"]:
+            if filler.name.startswith("The word is:"):
+                return filler.name
+        return ""
 
     def game_status(self):
         """The text the player sees under the gallows: "You Win!", "You Lost!" or ""."""
@@ -514,14 +527,14 @@ class GameSession(contextlib.AbstractContextManager):
     def lower_row(self):
         """The letters of the lower row (the word spelled out after a loss)
         now showing, left to right."""
-        _, row_top, _, row_height = self.extents(self.board()["word"])
-        below = []
-        for label in self.board()["labels"]:
-            if self.showing(label):
-                x, y, _, _ = self.extents(label)
-                if y >= row_top + row_height:
-                    below.append((x, label.name))
-        return "".join(name for _, name in sorted(below) if name != "The word is:")
+        return self._lower_row_name().removeprefix("The word is:").strip()
+
+    def announcer(self):
+        """The object through which the game tells a screen reader its
+        messages: a notification, named by the last message."""
+        found = [c for c in self._children(self.client()) if c.getRoleName() == "notification"]
+        check(len(found) == 1, f"expected one notification object, found {len(found)}")
+        return found[0]
 
     def tree(self, acc=None):
         """Every object under `acc` (the main window by default), shown or
@@ -737,12 +750,13 @@ def install_signal_cleanup():
     signal.signal(signal.SIGTERM, raise_exit)
 
 
-def run_scenario_command(argv, doc, scenarios, tools=(), play=None):
+def run_scenario_command(argv, doc, scenarios, tools=(), play=None, session_type=None):
     """The command line of a scenario runner: `--list` prints the names of
     `scenarios`, one a line (the build registers one test for each);
     `QUILLOW QUILLOW_WORDS SOUNDS_DIR NAME` plays scenario NAME in a fresh
-    GameSession, through `play(session, scenario)` when given. Returns the
-    exit status: 0 passed, 1 failed (with the reason), 2 a usage error."""
+    session (a GameSession, or `session_type`), through
+    `play(session, scenario)` when given. Returns the exit status: 0 passed,
+    1 failed (with the reason), 2 a usage error."""
     if argv[1:] == ["--list"]:
         print("\n".join(scenarios))
         return 0
@@ -760,7 +774,7 @@ def run_scenario_command(argv, doc, scenarios, tools=(), play=None):
     install_signal_cleanup()
     started = time.monotonic()
     try:
-        with GameSession(quillow, words_tool, sounds_dir) as session:
+        with (session_type or GameSession)(quillow, words_tool, sounds_dir) as session:
             if play:
                 play(session, scenarios[name])
             else:

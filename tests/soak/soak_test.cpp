@@ -431,7 +431,14 @@ void Soak::checkShowsSession(std::vector<std::string>& v)
     const FlowState& flow = session().flow();
     const bool noGame = session().showsNoUsableCategory();
 
-    std::string upper, expectedUpper, lower, expectedLower, underlines, expectedUnderlines, figure, expectedFigure;
+    std::string upper;
+    std::string expectedUpper;
+    std::string lower;
+    std::string expectedLower;
+    std::string underlines;
+    std::string expectedUnderlines;
+    std::string figure;
+    std::string expectedFigure;
     bool complete = true;
     for (int i = 0; i <= game.LastLetterIndex && i < frmMain::kPlaceCount; ++i)
         complete = complete && game.LetterShown[static_cast<std::size_t>(i)];
@@ -455,7 +462,8 @@ void Soak::checkShowsSession(std::vector<std::string>& v)
     expect("lower row", lower, expectedLower);
     expect("underlines", "'" + underlines + "'", "'" + expectedUnderlines + "'");
     expect("figure", "'" + figure + "'", "'" + expectedFigure + "'");
-    std::string enabled, expectedEnabled;
+    std::string enabled;
+    std::string expectedEnabled;
     for (std::size_t i = 0; i < frmMain::kLetterCount; ++i) {
         enabled += h.letter(i)->isEnabled() ? char('A' + i) : '.';
         expectedEnabled += session().isLetterEnabled(static_cast<int>(i)) ? char('A' + i) : '.';

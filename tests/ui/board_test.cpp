@@ -207,7 +207,11 @@ TEST(Board, ControlsSitAtTheirPlacesInTheClientArea)
     EXPECT_EQ(h.button("cmdNewGame")->geometry(), twipsRect(4920, 3000, 972, 492));
     EXPECT_EQ(h.button("cmdExit")->toolTip(), "Exit Game");
     EXPECT_EQ(h.button("cmdNewGame")->toolTip(), "Start New game");
-    EXPECT_EQ(h.lower(14)->geometry(), twipsRect(3240 + 240 * 14, 4800, 255, 255));
+    // The lower row's places lie in a row of their own, at the same place.
+    EXPECT_EQ(QRect(h.lower(14)->mapTo(w.clientArea(), QPoint()), h.lower(14)->size()),
+              twipsRect(3240 + 240 * 14, 4800, 255, 255));
+    EXPECT_EQ(QRect(h.label("lblWordIs")->mapTo(w.clientArea(), QPoint()), h.label("lblWordIs")->size()),
+              twipsRect(1560, 4800, 1455, 255));
     EXPECT_EQ(h.label("lblStatus")->geometry(), twipsRect(2040, 3480, 1815, 375));
     EXPECT_EQ(h.find<QToolBar>("tbToolBar")->geometry(), QRect(0, 0, px(8628), px(732)));
     EXPECT_EQ(h.statusBar()->geometry().bottom(), w.clientArea()->height() - 1);

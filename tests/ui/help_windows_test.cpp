@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -193,6 +194,31 @@ TEST(RulesWindow, printsEachLineInItsOwnBandAndRepaintsIdentically)
     const QRect covered(100, 3 * lineHeight, 200, 6 * lineHeight);
     rules.render(&part, covered.topLeft(), QRegion(covered));
     EXPECT_EQ(part.copy(covered), first.copy(covered));
+}
+
+// The lines are painted, so a screen reader finds them only as labels of
+// their own, one a printed line, in order and at the line's place.
+TEST(RulesWindow, readsAsItsLinesToAScreenReader)
+{
+    frmRules rules;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&rules);
+    ASSERT_NE(window, nullptr);
+    QStringList read;
+    int lastTop = -1;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        if (child->role() != QAccessible::StaticText)
+            continue;
+        read << child->text(QAccessible::Name);
+        const int top = qobject_cast<QWidget*>(child->object())->geometry().top();
+        EXPECT_GT(top, lastTop) << read.last().toStdString();
+        lastTop = top;
+    }
+    QStringList printed;
+    for (const QString& line : frmRules::lines())
+        if (!line.isEmpty())
+            printed << line.trimmed();
+    EXPECT_EQ(read, printed);
 }
 
 struct CloseWay {

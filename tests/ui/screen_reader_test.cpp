@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QSignalSpy>
 #include <QTest>
 
+#include <cstring>
+
 #include "main_window_harness.h"
+#include "tests/support/wait_for_paint.h"
 
 using namespace quillow;
 using namespace quillow::testing;
@@ -59,54 +63,88 @@ TEST_F(ScreenReader, HiddenPlacesExposeNoLetterUntilShown)
     EXPECT_EQ(lower, "LLAMA");
 }
 
-TEST_F(ScreenReader, PressedButtonDescribesWhatThePressDid)
+// Orca 43 speaks a notification reported shown, whatever has the focus;
+// the game's messages go that way, once each, and nowhere else.
+TEST_F(ScreenReader, EachGuessAndNewGameIsToldOnceAsANotification)
 {
     const struct {
         const char* word;
         const char* presses;
         const char* told;
     } cases[] = {
-        {"LLAMA", "L", "L, right: L L _ _ _"},
-        {"LLAMA", "LZ", "Z, wrong: L L _ _ _"},
-        {"LLAMA", "LAM", "M, right: L L A M A. You Win!"},
-        {"ICE CREAM", "C", "C, right: _ C _   C _ _ _ _"},
-        {"LLAMA", "BCDEFG", "G, wrong: _ _ _ _ _. You Lost! The word is LLAMA."},
+        {"LLAMA", "L", "L, right. L L blank blank blank"},
+        {"LLAMA", "LZ", "Z, wrong. L L blank blank blank. 5 wrong guesses left"},
+        {"LLAMA", "LAM", "M, right. You Win! The word is LLAMA"},
+        {"ICE CREAM", "C", "C, right. blank C blank space C blank blank blank blank"},
+        {"LLAMA", "BCDEFG", "G, wrong. You Lost! The word is LLAMA"},
     };
     for (const auto& c : cases) {
         start(c.word);
+        h.window->show();
+        ASSERT_TRUE(repaintAndWait(h.window.get()));
+        QCoreApplication::processEvents();
+        QAccessibleInterface* announcer = QAccessible::queryAccessibleInterface(h.find("announcer"));
+        ASSERT_NE(announcer, nullptr);
+        EXPECT_EQ(announcer->role(), QAccessible::Notification);
+        const QSignalSpy told(h.find<Announcer>("announcer"), &Announcer::told);
         h.press(c.presses);
-        const int last = c.presses[std::strlen(c.presses) - 1] - 'A';
-        EXPECT_EQ(accessibleText(h.letter(static_cast<std::size_t>(last)), QAccessible::Description), c.told)
-            << c.word << " " << c.presses;
+        EXPECT_EQ(accessibleText(h.find("announcer"), QAccessible::Name), c.told) << c.word << " " << c.presses;
+        ASSERT_EQ(told.count(), static_cast<int>(std::strlen(c.presses))) << c.presses;
+        EXPECT_EQ(told.last().at(0).toString(), c.told);
+        // The buttons say nothing of their own, so nothing is told twice.
+        for (std::size_t i = 0; i < frmMain::kLetterCount; ++i)
+            EXPECT_EQ(accessibleText(h.letter(i), QAccessible::Description), "");
     }
 }
 
-TEST_F(ScreenReader, NewWordClearsThePressDescriptions)
+TEST_F(ScreenReader, TheFirstGameIsToldOnceTheWindowIsUp)
 {
-    start("LLAMA");
-    h.press("LZ");
+    h.settings("[Category]\nFile= 2\n");
+    h.words("food", {{1, "LLAMA"}});
+    ASSERT_TRUE(h.start());
+    const QSignalSpy told(h.find<Announcer>("announcer"), &Announcer::told);
+    EXPECT_EQ(accessibleText(h.find("announcer"), QAccessible::Name), "New game: Food, 5 letters");
+    // No screen reader hears a window that is not on screen yet.
+    EXPECT_EQ(told.count(), 0);
+    h.window->show();
+    ASSERT_TRUE(repaintAndWait(h.window.get()));
+    for (int i = 0; i < 50 && told.count() == 0; ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).toString(), "New game: Food, 5 letters");
     h.notices.answers = {IDYES};
-    h.window->cmdNewGame_Click();
-    for (const char letter : {'L', 'Z'})
-        EXPECT_EQ(accessibleText(h.letter(static_cast<std::size_t>(letter - 'A')), QAccessible::Description), "")
-            << letter;
+    h.press("Z");
+    h.window->mnuBeginner_Click();
+    ASSERT_EQ(told.count(), 3);
+    EXPECT_EQ(told.at(2).at(0).toString(), "New game: Food, 5 letters");
 }
 
-TEST_F(ScreenReader, FigureCountsWrongGuessesAgainstTheLevelsLimit)
+TEST_F(ScreenReader, RowsAndFigureReadAsThePlayerSeesThem)
 {
     start("LLAMA");
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(h.wordRow());
+    QAccessibleInterface* lower = QAccessible::queryAccessibleInterface(h.find("lblAlphaRow"));
     QAccessibleInterface* figure = QAccessible::queryAccessibleInterface(h.figure());
-    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(row && lower && figure);
+    // The rows are read by their names alone: a place hidden once stays
+    // hidden to a screen reader's review otherwise.
+    EXPECT_EQ(row->childCount(), 0);
+    EXPECT_EQ(lower->childCount(), 0);
     EXPECT_EQ(figure->role(), QAccessible::Graphic);
-    EXPECT_EQ(figure->text(QAccessible::Name), "Figure");
-    EXPECT_EQ(figure->text(QAccessible::Description), "0 of 6 wrong guesses");
+    EXPECT_EQ(row->text(QAccessible::Name), "Word: blank blank blank blank blank");
+    EXPECT_EQ(lower->text(QAccessible::Name), "");
+    EXPECT_EQ(figure->text(QAccessible::Name), "Figure: 0 of 6 wrong guesses");
     h.press("XYL");
+    EXPECT_EQ(row->text(QAccessible::Name), "Word: L L blank blank blank");
+    EXPECT_EQ(figure->text(QAccessible::Name), "Figure: 2 of 6 wrong guesses");
     EXPECT_EQ(figure->text(QAccessible::Description), "2 of 6 wrong guesses");
+    h.press("BCDE");
+    EXPECT_EQ(lower->text(QAccessible::Name), "The word is: LLAMA");
+    h.window->cmdNewGame_Click();
+    EXPECT_EQ(lower->text(QAccessible::Name), "");
     h.notices.answers = {IDYES};
     h.window->mnuBeginner_Click();
-    EXPECT_EQ(figure->text(QAccessible::Description), "0 of 10 wrong guesses");
-    h.press("Q");
-    EXPECT_EQ(figure->text(QAccessible::Description), "1 of 10 wrong guesses");
+    EXPECT_EQ(figure->text(QAccessible::Name), "Figure: 0 of 10 wrong guesses");
 }
 
 TEST_F(ScreenReader, StatusBarHasTheStatusBarRoleAndPanelsReadTheirTexts)

@@ -1,0 +1,205 @@
+"""Debian's Orca screen reader listening to the game.
+
+Builds on the end-to-end session (quillow_session.py: Xvfb, a private D-Bus
+session, the accessibility bus and its registry, the game copied into a
+temporary program folder) and adds what a blind player has: a window manager
+(openbox), a PulseAudio null sink for speech, and Orca with a private HOME
+and XDG folders, writing its debug log. What Orca says is read from the
+log's `SPEECH OUTPUT:` lines.
+
+    with OrcaSession(quillow, quillow_words, sounds_dir) as s:
+        s.add_word_file("food", ["turnip"])
+        s.write_settings(FOOD_SOUND_OFF)
+        s.start_all()            # servers, Orca (waits until it listens), game
+        mark = s.mark()
+        s.xdotool("key", "t")
+        said = s.spoken_since(mark, settle=1.0)   # [(seconds after mark, text)]
+
+Everything started is ended by process id on exit.
+"""
+
+import datetime
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from quillow_session import GameSession, Failure, check, wait_until, _stop  # noqa: E402
+from game_sound_test import PulseServer  # noqa: E402
+
+# "HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'" then the voice, as " voice=x",
+# "{...}", " {...}", "[{...}]", or nothing.
+SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - SPEECH OUTPUT: '(.*?)'\s*(?:\[?\{.*\}\]?|voice=\S+)?\s*$")
+STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - ")
+
+
+def _seconds(match):
+    h, m, s, us = (int(match.group(i)) for i in range(1, 5))
+    return h * 3600 + m * 60 + s + us / 1e6
+
+
+def _now_seconds():
+    now = datetime.datetime.now()
+    return now.hour * 3600 + now.minute * 60 + now.second + now.microsecond / 1e6
+
+
+class OrcaSession(GameSession):
+    def __init__(self, quillow, words_tool, sounds_dir):
+        super().__init__(quillow, words_tool, sounds_dir)
+        self.orca_home = os.path.join(self.root, "orca-home")
+        self.orca_log = os.path.join(self.root, "orca-debug.out")
+        self._openbox = self._orca = self._pulse = None
+        self.orca_ready_after = None  # seconds from Orca's start until it was used
+        self.game_mark = None  # when the game was started, on Orca's clock
+
+    # Servers ------------------------------------------------------------
+
+    def start_all(self, settle=3.0):
+        """Servers, Orca (waits until it is on the accessibility desktop and
+        then `settle` seconds more), then the game, focused."""
+        self.start_servers()
+        self._openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._pulse = PulseServer(self.root)
+        self.start_orca(settle)
+        self.game_mark = self.mark()
+        self.start_game()
+        # With a window manager the new window gets the focus itself.
+        self.focus()
+
+    def _orca_env(self):
+        home = self.orca_home
+        config = os.path.join(home, ".config")
+        env = dict(self.env, HOME=home, XDG_CONFIG_HOME=config, XDG_DATA_HOME=os.path.join(home, ".local/share"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), PULSE_SERVER=self._pulse.address)
+        env.pop("PULSE_CLIENTCONFIG", None)
+        for folder in (env["XDG_CONFIG_HOME"], env["XDG_DATA_HOME"], env["XDG_CACHE_HOME"]):
+            os.makedirs(folder, exist_ok=True)
+        speechd = os.path.join(config, "speech-dispatcher")
+        os.makedirs(speechd, exist_ok=True)
+        with open("/etc/speech-dispatcher/speechd.conf") as src:
+            text = src.read()
+        text = text.replace('Include "clients/*.conf"', 'Include "/etc/speech-dispatcher/clients/*.conf"')
+        text += ('\nAudioOutputMethod "pulse"\nDefaultModule espeak-ng\n'
+                 'AddModule "espeak-ng" "sd_espeak-ng" "/etc/speech-dispatcher/modules/espeak-ng.conf"\n')
+        with open(os.path.join(speechd, "speechd.conf"), "w") as out:
+            out.write(text)
+        return env
+
+    def start_orca(self, settle=3.0):
+        env = self._orca_env()
+        started = time.monotonic()
+        self._orca_out = open(os.path.join(self.root, "orca.stdout"), "wb")
+        self._orca = subprocess.Popen(["orca", "--debug-file", self.orca_log], env=env, cwd=self.orca_home,
+                                      stdout=self._orca_out, stderr=subprocess.STDOUT)
+
+        def orca_listed():
+            check(self._orca.poll() is None, f"Orca ended with status {self._orca.returncode}")
+            desktop = self.atspi.Registry.getDesktop(0)
+            return any((desktop.getChildAtIndex(i) or None) is not None and desktop.getChildAtIndex(i).name == "orca"
+                       for i in range(desktop.childCount))
+        wait_until("Orca on the accessibility desktop", orca_listed, 60, 0.2)
+        # Orca is listed a moment before it listens to every event.
+        time.sleep(settle)
+        self.orca_ready_after = time.monotonic() - started
+
+    def speech_server_pids(self):
+        """The processes Orca started that outlive it (speech-dispatcher,
+        autospawned and detached, and its output module): those whose
+        environment carries this rig's private Orca HOME."""
+        mine = f"HOME={self.orca_home}".encode()
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit() or int(entry) in (os.getpid(), self._orca.pid):
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as env:
+                    if mine in env.read().split(b"\0"):
+                        found.append(int(entry))
+            except OSError:
+                pass
+        return found
+
+    def main_x_window(self):
+        """Under openbox the client window's geometry is not the frame's
+        accessible extents, which the base class compares; at start the main
+        window is the one window titled "Quillow"."""
+        if self._main_x_window is None:
+            titled = [w for w in self.x_windows() if self.x_window_title(w) == "Quillow"]
+            check(len(titled) == 1, f"expected one X window titled 'Quillow', found {titled}")
+            self._main_x_window = titled[0]
+        return self._main_x_window
+
+    # Orca's log ---------------------------------------------------------
+
+    def mark(self):
+        """A point in time to read speech from (Orca's clock: local time of day)."""
+        return _now_seconds()
+
+    def flush(self, timeout=10.0):
+        """Makes Orca write out everything it logged up to now: presses
+        shift until a line stamped after this call is in the file (the file
+        is written in order, so all earlier lines are then in it too)."""
+        since = _now_seconds()
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.xdotool("key", "shift")
+            time.sleep(0.15)
+            if self._last_stamp() >= since:
+                return
+        raise Failure("Orca's debug log did not flush")
+
+    def _last_stamp(self):
+        last = -1.0
+        with open(self.orca_log, errors="replace") as log:
+            for line in log:
+                m = STAMP.match(line)
+                if m:
+                    last = _seconds(m)
+        return last
+
+    def spoken_since(self, mark, settle=1.0):
+        """What Orca said from `mark` on, as (seconds after mark, text),
+        after `settle` seconds of quiet time for it to finish."""
+        time.sleep(settle)
+        self.flush()
+        said = []
+        with open(self.orca_log, errors="replace") as log:
+            for line in log:
+                m = SPEECH.match(line.rstrip("\n"))
+                if m and _seconds(m) >= mark:
+                    text = m.group(5)
+                    if text.strip().lower() in ("shift", "left shift", "right shift"):
+                        continue  # the flush's own key echo
+                    said.append((round(_seconds(m) - mark, 3), text))
+        return said
+
+    # Teardown -----------------------------------------------------------
+
+    def __exit__(self, *exc):
+        _stop(self.game)
+        pids = self.speech_server_pids() if self._orca else []
+        _stop(self._orca)
+        # speech-dispatcher outlives Orca (it was autospawned with Orca's
+        # environment): end it by its process id.
+        for pid in pids:
+            try:
+                os.kill(pid, 15)
+            except ProcessLookupError:
+                pass
+        _stop(self._openbox)
+        if self._pulse:
+            self._pulse.stop()
+        if self._orca:
+            self._orca_out.close()
+        if exc[0] is not None and os.path.exists(self.orca_log):
+            # What Orca said, for the failure's report.
+            with open(self.orca_log, errors="replace") as log:
+                print("--- Orca's speech ---")
+                for line in log:
+                    if "SPEECH OUTPUT" in line:
+                        print(line.rstrip())
+        return super().__exit__(*exc)
