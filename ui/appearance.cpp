@@ -1,10 +1,72 @@
 #include "appearance.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillow {
 
 namespace {
+
+// The colour the pictures are lettered in, in their drawings.
+constexpr QRgb kLettering = qRgb(0x1e, 0x1e, 0x28);
+
+double linear(int channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& colour)
+{
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.red()) + 0.7152 * linear(rgb.green()) + 0.0722 * linear(rgb.blue());
+}
+
+// An icon drawn from SVG text held in memory, at whatever size and pixel
+// ratio it is asked for, as Qt's own SVG icon engine draws a file.
+class SvgTextIconEngine final : public QIconEngine {
+public:
+    explicit SvgTextIconEngine(QByteArray svg) : m_svg(std::move(svg)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        QSvgRenderer renderer(m_svg);
+        renderer.render(painter, rect);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            paint(&painter, image.rect(), mode, state);
+        }
+        QPixmap pixmap = QPixmap::fromImage(image);
+        if (mode == QIcon::Disabled) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        return pixmap;
+    }
+
+    QIconEngine* clone() const override { return new SvgTextIconEngine(m_svg); }
+    QString key() const override { return QStringLiteral("quillow-svg-text"); }
+
+private:
+    QByteArray m_svg;
+};
 
 QFont boldFont(const QStringList& families, double points)
 {
@@ -61,6 +123,39 @@ QIcon pictureIcon(const QString& name)
     // Qt's SVG icon engine (chosen by the file's suffix) renders the drawing
     // at the device pixels asked for and caches the result.
     return QIcon(QStringLiteral(":/pictures/%1.svg").arg(name));
+}
+
+QIcon pictureIcon(const QString& name, const QColor& background, const QColor& text)
+{
+    const QColor lettering = readableColor(QColor(kLettering), background, text);
+    if (lettering == QColor(kLettering))
+        return pictureIcon(name);
+    // The lettering's colour stands in the drawing as a fill; the picture
+    // itself (the objects, their outlines) stays as drawn.
+    QFile file(QStringLiteral(":/pictures/%1.svg").arg(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return pictureIcon(name);
+    QByteArray svg = file.readAll();
+    svg.replace(QColor(kLettering).name().toLatin1(), lettering.name().toLatin1());
+    return QIcon(new SvgTextIconEngine(std::move(svg)));
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableColor(const QColor& given, const QColor& background, const QColor& fallback, double ratio)
+{
+    if (contrastRatio(given, background) >= ratio)
+        return given;
+    if (contrastRatio(fallback, background) >= ratio)
+        return fallback;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
 }
 
 }  // namespace quillow

@@ -30,4 +30,25 @@ QIcon programIcon();
 // that renders sharp at any device-pixel ratio.
 QIcon pictureIcon(const QString& name);
 
+// The same picture, its lettering readable on `background`, the colour the
+// picture lies on: lettered as drawn where that colour reaches
+// kTextContrast there, as in the default light theme; otherwise in `text`,
+// the palette's colour for text on that background, or in black or white
+// should even that not reach it.
+QIcon pictureIcon(const QString& name, const QColor& background, const QColor& text);
+
+// The contrast that any text the game draws itself reaches against what
+// lies behind it, in every theme: the WCAG's 4.5:1.
+inline constexpr double kTextContrast = 4.5;
+
+// The WCAG contrast ratio of two colours, (L1 + 0.05) / (L2 + 0.05) of their
+// relative luminances, the lighter one's first: from 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
+
+// The colour to draw `given` in on `background`: `given` itself when it
+// reaches `ratio` there, otherwise `fallback` when that does, otherwise
+// black or white, whichever stands out more.
+QColor readableColor(const QColor& given, const QColor& background, const QColor& fallback,
+                     double ratio = kTextContrast);
+
 }  // namespace quillow

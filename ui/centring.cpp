@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -83,6 +84,25 @@ void centreOnScreen(QWidget& window)
         centredPosition(twips(area.width()), twips(area.height()), twips(frame.width()), twips(frame.height()));
     // On a top-level window move() places the frame's top-left corner.
     window.move(area.x() + px(at.left), area.y() + px(at.top));
+}
+
+QPoint fittedPosition(const QRect& area, const QRect& wanted, const QMargins& frame)
+{
+    const QRect outer = wanted.marginsAdded(frame);
+    QPoint topLeft = outer.topLeft();
+    if (outer.right() > area.right())
+        topLeft.rx() = std::max(area.left(), outer.left() - (outer.right() - area.right()));
+    if (outer.bottom() > area.bottom())
+        topLeft.ry() = std::max(area.top(), outer.top() - (outer.bottom() - area.bottom()));
+    return topLeft + QPoint(frame.left(), frame.top());
+}
+
+QMargins frameMargins(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect own = window.geometry();
+    return {own.left() - frame.left(), own.top() - frame.top(), frame.right() - own.right(),
+            frame.bottom() - own.bottom()};
 }
 
 FrameExtent frameExtent(const QWidget& window)

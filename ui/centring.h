@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+
 #include <functional>
 
 class QWidget;
@@ -25,6 +29,19 @@ CentredPosition centredPosition(double screenWidth, double screenHeight, double 
 // area of its screen (the primary screen when it has none), keeping its size.
 // Before the window is first shown its frame is unknown and counts as zero.
 void centreOnScreen(QWidget& window);
+
+// The top-left corner of a window's own area (its frame left out) for a
+// window wanted at `wanted` (own area, screen pixels) with `frame` around
+// it: `wanted`'s own corner when the whole window, frame included, fits
+// into `area` there; otherwise moved up and left just as far as it must to
+// fit, and never so far that the frame's top-left corner leaves the area. A
+// window larger than the area keeps its frame's top-left corner on the
+// area's.
+QPoint fittedPosition(const QRect& area, const QRect& wanted, const QMargins& frame);
+
+// The margins of the frame around a top-level window, zero until the window
+// system has reported one and without a window manager.
+QMargins frameMargins(const QWidget& window);
 
 // The frame the window system draws around a top-level window: frame width
 // minus client width, frame height minus client height. Zero until the

@@ -85,25 +85,35 @@ frmAbout::frmAbout(QWidget* owner)
     setWindowIcon(programIcon());
     setFont(dialogFont());
     setFixedSize(px(5748), px(4860));
+    const QColor titleColour = colorFromBgr(0x000000C0);
+    const QColor versionColour = colorFromBgr(0x00C00000);
     // A white line only shows on a face darker than white; a face of nearly
-    // white, as many light themes have, is shaded a little for it.
+    // white, as many light themes have, is shaded a little for it, but never
+    // so far that the red title falls below the text contrast on it.
     QPalette face = palette();
     const QColor window = face.color(QPalette::Window);
     if (window.lightness() > 224) {
-        face.setColor(QPalette::Window, window.darker(112));
+        int shade = 112;
+        while (shade > 101 && contrastRatio(titleColour, window.darker(shade)) < kTextContrast)
+            --shade;
+        face.setColor(QPalette::Window, window.darker(shade));
         setPalette(face);
     }
+    // The title and the version keep their colours where they read on the
+    // face; on a dark face they take the theme's own text colour.
+    const QColor faceColour = palette().color(QPalette::Window);
+    const QColor faceText = palette().color(QPalette::WindowText);
 
     // The icon's rounded corners show the box's own face, not a square.
     Picture1 = new PictureBox(programIcon(), Qt::transparent, this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(twipsRect(480, 360, 384, 384));
 
-    lblTitle = makeLabel("lblTitle", colorFromBgr(0x000000C0), this);
+    lblTitle = makeLabel("lblTitle", readableColor(titleColour, faceColour, faceText), this);
     lblTitle->setFont(timesNewRomanFont(22.8));
     lblTitle->setGeometry(twipsRect(960, 240, 2292, 588));
 
-    lblVersion = makeLabel("lblVersion", colorFromBgr(0x00C00000), this);
+    lblVersion = makeLabel("lblVersion", readableColor(versionColour, faceColour, faceText), this);
     lblVersion->setGeometry(twipsRect(3480, 600, 1092, 228));
 
     // Listed by index; a later line lies over an earlier one, so in the
@@ -121,10 +131,14 @@ frmAbout::frmAbout(QWidget* owner)
         {360, 4200, 5520, 4200, 0x00808080, 1}, {360, 4215, 5520, 4215, 0x00FFFFFF, 1},
         {360, 960, 5520, 960, 0x00808080, 1},   {360, 975, 5520, 975, 0x00FFFFFF, 1},
     };
+    // On a light face the rules are etched as drawn; on a dark one a grey
+    // line would all but vanish, so each line is drawn where it stands out.
+    const bool darkFace = faceColour.lightness() < 128;
     for (int i = 0; i < 6; ++i) {
         const LineShape& shape = lines[i];
-        auto* line =
-            new LineControl(shape.x1, shape.y1, shape.x2, shape.y2, colorFromBgr(shape.bgr), shape.width, this);
+        const QColor colour =
+            darkFace ? readableColor(colorFromBgr(shape.bgr), faceColour, faceText) : colorFromBgr(shape.bgr);
+        auto* line = new LineControl(shape.x1, shape.y1, shape.x2, shape.y2, colour, shape.width, this);
         line->setObjectName(QStringLiteral("Line1_%1").arg(i));
     }
 

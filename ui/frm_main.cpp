@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOption>
 #include <QTimer>
 
@@ -18,6 +19,7 @@
 #include "sound/sound_effects.h"
 #include "sound/wav_player.h"
 #include "ui/appearance.h"
+#include "ui/centring.h"
 #include "ui/frm_about.h"
 #include "ui/frm_rules.h"
 #include "ui/twips.h"
@@ -149,9 +151,22 @@ frmMain::frmMain(MainWindowServices services)
                                    {QStringLiteral("Beginner"), QStringLiteral("Advanced")});
 
     setFixedSize(sizeHint());
-    // The client area's top-left corner starts 1788 twips from the screen's
-    // left and 2160 from its top; the menu bar lies above it.
-    move(px(1788), std::max(0, px(2160) - menuBar()->sizeHint().height()));
+    placeOnScreen();
+    // A window manager reports the frame once the window is mapped; the
+    // window is placed again with it, so that the frame fits too.
+    watchFrameExtent(*this, [this] { placeOnScreen(); });
+}
+
+void frmMain::placeOnScreen()
+{
+    // The client area's top-left corner lies 1788 twips from the screen's
+    // left and 2160 from its top; the menu bar lies above it. The window's
+    // own area is placed, not its frame, so that a window manager's title
+    // bar does not push the client area down.
+    const QRect wanted(QPoint(px(1788), std::max(0, px(2160) - menuBar()->sizeHint().height())), size());
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : wanted;
+    setGeometry(QRect(fittedPosition(area, wanted, frameMargins(*this)), size()));
 }
 
 frmMain::~frmMain() = default;
@@ -249,7 +264,10 @@ void frmMain::buildToolBar()
     m_toolBar->addSeparator()->setObjectName("tbToolBar_separator_1");
     for (const CategoryRow& row : kCategoryTable) {
         const QString key = QString::fromLatin1(row.name);
-        QAction* action = m_toolBar->addAction(pictureIcon(key.toLower()), QString());
+        // The lettering lies on the bar's own face, which follows the theme.
+        const QPalette& bar = m_toolBar->palette();
+        QAction* action = m_toolBar->addAction(
+            pictureIcon(key.toLower(), bar.color(QPalette::Window), bar.color(QPalette::ButtonText)), QString());
         action->setObjectName(QStringLiteral("tbToolBar_%1").arg(key));
         action->setToolTip(key);
         action->setData(key);
@@ -319,7 +337,8 @@ void frmMain::buildBoard()
         const auto& [x, picture, tip, name] = look;
         button->setGeometry(twipsRect(x, 3000, 972, 492));
         button->setFont(msSansSerifFont(7.8));
-        button->setIcon(pictureIcon(picture));
+        button->setIcon(pictureIcon(picture, button->palette().color(QPalette::Button),
+                                    button->palette().color(QPalette::ButtonText)));
         // The 75 x 30 picture, scaled to fit inside the button's face.
         button->setIconSize(QSize(60, 24));
         button->setToolTip(tip);
@@ -456,7 +475,7 @@ void frmMain::keyPressEvent(QKeyEvent* event)
 
 void frmMain::mnuHelpRules_Click()
 {
-    showRules();
+    showRules(this);
 }
 
 void frmMain::mnuHelpAbout_Click()

@@ -174,6 +174,9 @@ private:
     // as they now stand, and the update's announcement.
     void tellScreenReader(const SessionUpdate& update);
 
+    // Puts the client area's top-left corner at its place on the screen,
+    // unless the screen's available area cannot hold the whole window there.
+    void placeOnScreen();
     void buildMenus();
     void buildToolBar();
     void buildBoard();

@@ -1,5 +1,6 @@
 #include "frm_rules.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
@@ -105,9 +106,15 @@ void frmRules::paintEvent(QPaintEvent*)
     }
 }
 
-void showRules()
+void frmRules::keyPressEvent(QKeyEvent* event)
 {
-    frmRules rules;
+    event->accept();
+}
+
+void showRules(QWidget* owner)
+{
+    frmRules rules(owner);
+    rules.setWindowModality(Qt::ApplicationModal);
     rules.exec();
 }
 

@@ -8,8 +8,8 @@
 namespace quillow {
 
 // The How To Play window: a fixed-size navy window that prints the rules in
-// white, eighteen lines from its top-left corner. It has no controls; the
-// close box, the system menu and Esc close it.
+// white, eighteen lines from its top-left corner. It has no controls and
+// handles no keys: only its close box and its system menu close it.
 class frmRules : public QDialog {
     Q_OBJECT
 
@@ -27,6 +27,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Takes every key and does nothing with it: a dialog would close on
+    // Esc, and a key let through would reach the game's window behind.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Sizes the client area so that, with the frame the window system reports
@@ -35,9 +38,10 @@ private:
     void fitOuterSizeAndCentre();
 };
 
-// Opens a fresh How To Play window, modal for the whole application and with
-// no owner, and returns once the player has closed it; the window is then
-// destroyed.
-void showRules();
+// Opens a fresh How To Play window over `owner` (the game's window, which it
+// is transient for), modal for the whole application, and returns once the
+// player has closed it; the window is then destroyed. It is centred on the
+// screen, not over its owner.
+void showRules(QWidget* owner);
 
 }  // namespace quillow

@@ -51,7 +51,7 @@ class OrcaSession(GameSession):
         super().__init__(quillow, words_tool, sounds_dir)
         self.orca_home = os.path.join(self.root, "orca-home")
         self.orca_log = os.path.join(self.root, "orca-debug.out")
-        self._openbox = self._orca = self._pulse = None
+        self._orca = self._pulse = None
         self.orca_ready_after = None  # seconds from Orca's start until it was used
         self.game_mark = None  # when the game was started, on Orca's clock
 
@@ -61,8 +61,7 @@ class OrcaSession(GameSession):
         """Servers, Orca (waits until it is on the accessibility desktop and
         then `settle` seconds more), then the game, focused."""
         self.start_servers()
-        self._openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.start_window_manager()
         self._pulse = PulseServer(self.root)
         self.start_orca(settle)
         self.game_mark = self.mark()
@@ -123,16 +122,6 @@ class OrcaSession(GameSession):
                 pass
         return found
 
-    def main_x_window(self):
-        """Under openbox the client window's geometry is not the frame's
-        accessible extents, which the base class compares; at start the main
-        window is the one window titled "Quillow"."""
-        if self._main_x_window is None:
-            titled = [w for w in self.x_windows() if self.x_window_title(w) == "Quillow"]
-            check(len(titled) == 1, f"expected one X window titled 'Quillow', found {titled}")
-            self._main_x_window = titled[0]
-        return self._main_x_window
-
     # Orca's log ---------------------------------------------------------
 
     def mark(self):
@@ -190,7 +179,6 @@ class OrcaSession(GameSession):
                 os.kill(pid, 15)
             except ProcessLookupError:
                 pass
-        _stop(self._openbox)
         if self._pulse:
             self._pulse.stop()
         if self._orca:

@@ -177,6 +177,9 @@ class GameSession(contextlib.AbstractContextManager):
         self.settings_path = os.path.join(self.config, "quillow.ini")
         self.geometry_path = os.path.join(self.config, "Quillow", "Quillow.conf")
         self._xvfb = self._bus = self._launcher = self._registry = self.game = None
+        self._window_manager = None
+        # The X screen, as Xvfb takes it; set before start_servers().
+        self.screen = "1280x1024x24"
         self._board = None
         self._main_x_window = None
         self._game_log = None
@@ -274,6 +277,19 @@ class GameSession(contextlib.AbstractContextManager):
         import pyatspi
         self.atspi = pyatspi
 
+    def start_window_manager(self):
+        """Starts openbox on the session's display, as a desktop has a window
+        manager: it frames the windows and gives the focus to a new one."""
+        self._window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until("openbox to take the screen", self._window_manager_running, 20)
+
+    def _window_manager_running(self):
+        check(self._window_manager.poll() is None, "openbox ended")
+        root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True,
+                              env=self.env, timeout=10)
+        return "window id" in root.stdout
+
     def _launcher_ready(self):
         check(self._launcher.poll() is None, "at-spi-bus-launcher ended")
         return self._owned(self.env["DBUS_SESSION_BUS_ADDRESS"], "org.a11y.Bus")
@@ -298,7 +314,7 @@ class GameSession(contextlib.AbstractContextManager):
         read_end, write_end = os.pipe()
         with open(log, "wb") as out:
             self._xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten", "tcp",
                  "-noreset"],
                 pass_fds=(write_end,), stdout=out, stderr=out)
         os.close(write_end)
@@ -328,7 +344,9 @@ class GameSession(contextlib.AbstractContextManager):
     # The game ------------------------------------------------------------
 
     def start_game(self, wait_for_main=True):
-        env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        # On X unless a scenario chose another platform (Wayland).
+        env.setdefault("QT_QPA_PLATFORM", "xcb")
         self._game_log = open(os.path.join(self.root, "game.log"), "ab")
         self.game = subprocess.Popen([self.executable], cwd=self.home, env=env,
                                      stdout=self._game_log, stderr=subprocess.STDOUT)
@@ -350,6 +368,9 @@ class GameSession(contextlib.AbstractContextManager):
         try:
             wait_until("the main window to show",
                        lambda: self.check_running() or self.showing(self.main_frame()), 20)
+            # On Wayland there is no X window to find.
+            if self.env.get("QT_QPA_PLATFORM") == "wayland":
+                return None
             return self.main_x_window()
         except Failure as failure:
             raise Failure(f"{failure}; {self.describe()}") from None
@@ -390,12 +411,18 @@ class GameSession(contextlib.AbstractContextManager):
     # Accessibility reads -------------------------------------------------
 
     def application(self):
+        """The game on the accessibility bus. With GTK's platform theme the
+        process registers a second, empty application of the same name; the
+        game is the one with windows, or the empty one until it has any."""
         desktop = self.atspi.Registry.getDesktop(0)
+        found = None
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
             if app is not None and app.name == "Quillow":
-                return app
-        return None
+                if app.childCount:
+                    return app
+                found = found or app
+        return found
 
     def windows(self):
         """The game's top-level windows now showing, as (role, title, object)."""
@@ -627,15 +654,19 @@ class GameSession(contextlib.AbstractContextManager):
         return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def main_x_window(self):
-        """The main window's X window: of those titled "Quillow" (boxes
-        without a title of their own share it), the one where the
-        accessibility bus shows the main window."""
+        """The main window's X window: the one titled "Quillow" or, when a
+        box without a title of its own shares the title, the one where the
+        accessibility bus shows the main window (without a window manager or
+        a scale factor, where the two agree)."""
         if self._main_x_window is None:
             frame = self.main_frame()
             check(frame is not None, "the main window is not showing")
+            titled = [w for w in self.x_windows() if self.x_window_title(w) == "Quillow"]
+            if len(titled) == 1:
+                self._main_x_window = titled[0]
             where = self.extents(frame)
-            for window in self.x_windows():
-                if self.x_window_title(window) == "Quillow" and self.x_window_geometry(window) == where:
+            for window in titled:
+                if self._main_x_window is None and self.x_window_geometry(window) == where:
                     self._main_x_window = window
             check(self._main_x_window is not None, f"no X window titled 'Quillow' at {where}")
         return self._main_x_window
@@ -728,6 +759,7 @@ class GameSession(contextlib.AbstractContextManager):
 
     def __exit__(self, *exc):
         _stop(self.game)
+        _stop(self._window_manager)
         _stop(self._registry)
         _stop(self._launcher)
         _stop(self._bus)

@@ -47,9 +47,9 @@ void saveWhenModalOpens(const QString& dir, const QString& name)
 void takeScreenshots(const QString& dir)
 {
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
-    saveWhenModalOpens(dir, "rules@" + scale + "x");
-    showRules();
     QWidget owner;
+    saveWhenModalOpens(dir, "rules@" + scale + "x");
+    showRules(&owner);
     saveWhenModalOpens(dir, "about@" + scale + "x");
     showAbout(&owner);
 }

@@ -29,6 +29,28 @@ struct CentringCase {
     int left, top;
 };
 
+TEST(Placing, keepsTheWantedPlaceWhenTheWindowFitsAndOtherwiseMovesUpAndLeftOnlyAsFarAsNeeded)
+{
+    const struct {
+        const char* what;
+        QRect area;
+        QRect wanted;
+        QMargins frame;
+        QPoint placed;
+    } cases[] = {
+        {"fits", {0, 0, 1280, 1024}, {119, 122, 575, 404}, {}, {119, 122}},
+        {"fits with a frame", {0, 0, 1280, 1024}, {119, 122, 575, 404}, {1, 24, 1, 4}, {119, 122}},
+        {"too low at 150 %", {0, 0, 911, 512}, {119, 122, 575, 404}, {}, {119, 108}},
+        {"too low with a frame", {0, 0, 911, 512}, {119, 122, 575, 404}, {1, 24, 1, 4}, {119, 104}},
+        {"below a panel", {0, 27, 911, 485}, {119, 122, 575, 404}, {}, {119, 108}},
+        {"too wide", {0, 0, 600, 800}, {119, 122, 575, 404}, {2, 20, 2, 2}, {23, 122}},
+        {"wider than the area", {0, 0, 500, 800}, {119, 122, 575, 404}, {2, 20, 2, 2}, {2, 122}},
+        {"taller than the area", {0, 30, 911, 300}, {119, 122, 575, 404}, {0, 20, 0, 0}, {119, 50}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fittedPosition(c.area, c.wanted, c.frame), c.placed) << c.what;
+}
+
 TEST(Centring, roundsDifferenceHalfToEvenThenHalvesTowardZero)
 {
     const CentringCase cases[] = {
@@ -226,28 +248,44 @@ struct CloseWay {
     std::function<void(QWidget&)> close;
 };
 
-TEST(RulesWindow, opensModalWithoutOwnerAndIsDestroyedWhenClosed)
+// How To Play handles no keys: Esc and Enter leave it open, and no key
+// reaches the window behind it; only the close box closes it.
+TEST(RulesWindow, opensModalOverItsOwnerTakesNoKeysAndClosesByItsCloseBox)
 {
-    const CloseWay ways[] = {
-        {"close box", [](QWidget& window) { window.close(); }},
-        {"Esc", [](QWidget& window) { QTest::keyClick(&window, Qt::Key_Escape); }},
-    };
-    for (const CloseWay& way : ways) {
-        bool seen = false;
-        QPointer<QWidget> opened;
-        const ModalWatch watch([&](QWidget& window) {
-            seen = true;
-            opened = &window;
-            EXPECT_NE(qobject_cast<frmRules*>(&window), nullptr);
-            EXPECT_EQ(window.parentWidget(), nullptr);
-            EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
-            expectCentred(window);
-            way.close(window);
-        });
-        showRules();
-        EXPECT_TRUE(seen) << way.name;
-        EXPECT_TRUE(opened.isNull()) << way.name << ": the window outlived its opener";
-    }
+    QWidget owner;
+    int keysBehind = 0;
+    class KeyCounter : public QObject {
+    public:
+        explicit KeyCounter(int& count) : m_count(count) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            m_count += event->type() == QEvent::KeyPress;
+            return false;
+        }
+
+    private:
+        int& m_count;
+    } counter(keysBehind);
+    owner.installEventFilter(&counter);
+    bool seen = false;
+    QPointer<QWidget> opened;
+    const ModalWatch watch([&](QWidget& window) {
+        seen = true;
+        opened = &window;
+        EXPECT_NE(qobject_cast<frmRules*>(&window), nullptr);
+        // Transient for the game's window, on every platform.
+        EXPECT_EQ(window.parentWidget(), &owner);
+        EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
+        expectCentred(window);
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A})
+            QTest::keyClick(&window, key);
+        EXPECT_TRUE(window.isVisible()) << "a key closed How To Play";
+        window.close();
+    });
+    showRules(&owner);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(opened.isNull()) << "the window outlived its opener";
+    EXPECT_EQ(keysBehind, 0);
 }
 
 TEST(AboutBox, loadsWithCaptionClientSizeFrameAndControls)
