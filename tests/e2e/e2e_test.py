@@ -393,8 +393,14 @@ def how_to_play(s):
     wait_until("the How To Play window", lambda: any(
         name == "Playing the game" for _, name, _ in s.windows()))
     s.focus("Playing the game")
-    s.key("Escape")
-    wait_until("the How To Play window to close", lambda: not any(
+    # The window takes no keys: Escape and Enter leave it open.
+    s.key("Escape", "Return")
+    time.sleep(0.5)  # time for the keys to reach the window, had it closed on them
+    s.check_running()
+    check(any(name == "Playing the game" for _, name, _ in s.windows()),
+          "How To Play closed on Escape or Enter")
+    send_wm_delete_window(s.display, s.x_window_named("Playing the game"))
+    wait_until("the How To Play window to close by its close box", lambda: not any(
         name == "Playing the game" for _, name, _ in s.windows()))
     s.check_running()
     check_equal(s.word_row(), "T _ _ _ _ _", "the game after How To Play")

@@ -18,6 +18,8 @@ log's `SPEECH OUTPUT:` lines.
 Everything started is ended by process id on exit.
 """
 
+import ctypes
+import ctypes.util
 import datetime
 import os
 import re
@@ -46,12 +48,47 @@ def _now_seconds():
     return now.hour * 3600 + now.minute * 60 + now.second + now.microsecond / 1e6
 
 
+class _KeyPresser:
+    """Presses and releases one key through XTest on a connection opened
+    once, so that the moment of the press is known to within a system call;
+    starting an xdotool process first would add its own start-up, which on
+    a loaded machine is a good part of the time allowed for speech."""
+
+    def __init__(self, display_name):
+        self._x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self._xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        self._x11.XOpenDisplay.restype = ctypes.c_void_p
+        self._x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self._x11.XStringToKeysym.restype = ctypes.c_ulong
+        self._x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self._x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self._x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self._x11.XFlush.argtypes = [ctypes.c_void_p]
+        self._x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self._display = self._x11.XOpenDisplay(display_name.encode())
+        check(self._display, f"cannot open X display {display_name}")
+
+    def press(self, key):
+        """Presses and releases the key named `key` (an X keysym name such as
+        "t", "F2", "Return"); returns once the X server has it."""
+        keysym = self._x11.XStringToKeysym(key.encode())
+        keycode = self._x11.XKeysymToKeycode(self._display, keysym) if keysym else 0
+        check(keycode, f"no key for {key!r}")
+        self._xtst.XTestFakeKeyEvent(self._display, keycode, 1, 0)
+        self._xtst.XTestFakeKeyEvent(self._display, keycode, 0, 0)
+        self._x11.XFlush(self._display)
+
+    def close(self):
+        self._x11.XCloseDisplay(self._display)
+
+
 class OrcaSession(GameSession):
     def __init__(self, quillow, words_tool, sounds_dir):
         super().__init__(quillow, words_tool, sounds_dir)
         self.orca_home = os.path.join(self.root, "orca-home")
         self.orca_log = os.path.join(self.root, "orca-debug.out")
-        self._orca = self._pulse = None
+        self._orca = self._pulse = self._keys = None
         self.orca_ready_after = None  # seconds from Orca's start until it was used
         self.game_mark = None  # when the game was started, on Orca's clock
 
@@ -122,6 +159,13 @@ class OrcaSession(GameSession):
                 pass
         return found
 
+    def press(self, key):
+        """Presses one key now (see _KeyPresser); `mark()` just before it
+        times what follows from the press itself."""
+        if self._keys is None:
+            self._keys = _KeyPresser(self.display)
+        self._keys.press(key)
+
     # Orca's log ---------------------------------------------------------
 
     def mark(self):
@@ -169,6 +213,8 @@ class OrcaSession(GameSession):
     # Teardown -----------------------------------------------------------
 
     def __exit__(self, *exc):
+        if self._keys:
+            self._keys.close()
         _stop(self.game)
         pids = self.speech_server_pids() if self._orca else []
         _stop(self._orca)
@@ -184,7 +230,9 @@ class OrcaSession(GameSession):
         if self._orca:
             self._orca_out.close()
         if exc[0] is not None and os.path.exists(self.orca_log):
-            # What Orca said, for the failure's report.
+            # What Orca said, for the failure's report, after the reason (a
+            # long log's middle may be cut off where the report is shown).
+            print(f"FAILED: {exc[1]}")
             with open(self.orca_log, errors="replace") as log:
                 print("--- Orca's speech ---")
                 for line in log:

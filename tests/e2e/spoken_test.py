@@ -27,8 +27,9 @@ FOOD = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n"
 # A guess is spoken within this many seconds of its key.
 WITHIN = 0.5
 # A new game after a message box: Orca presents the main window coming back
-# first when its events come first (0.15 to 0.55 s measured).
-BOX_WITHIN = 1.0
+# first when its events come first (0.15 to 0.55 s measured; up to 1.1 s with
+# two busy loops on the two cores).
+BOX_WITHIN = 2.0
 # The game's messages are notifications: Orca says the role first. Its key
 # echo and its focus and window presentation come around them and are not
 # checked here.
@@ -52,7 +53,7 @@ def step(s, keys, settle=1.0):
         s.xdotool("key", key)
         time.sleep(0.25)
     mark = s.mark()
-    s.xdotool("key", keys[-1])
+    s.press(keys[-1])
     said = s.spoken_since(mark, settle)
     messages = [(at, NOTIFICATION.match(text).group(1)) for at, text in said if NOTIFICATION.match(text)]
     return messages, said
@@ -128,7 +129,7 @@ def beginner_won_then_lost(s):
     start(s)
     expect_said(s, ["z"], wrong("Z", "", 5))
     keys = answer_yes(s, ("Options", "Level", "Beginner"))
-    expect_said(s, keys, f"New game: Food, {len(WORD)} letters", within=BOX_WITHIN, settle=2.0)
+    expect_said(s, keys, f"New game: Food, {len(WORD)} letters", within=BOX_WITHIN, settle=3.0)
     for letter, left in zip("ABCDEFGH", range(9, 1, -1)):
         expect_said(s, [letter.lower()], wrong(letter, "", left))
     shown = ""
@@ -146,10 +147,10 @@ def new_games(s):
     start(s)
     expect_said(s, ["t"], f"T, right. {row('T')}")
     keys = answer_yes(s, "F2")
-    expect_said(s, keys, f"New game: Food, {len(WORD)} letters", within=BOX_WITHIN, settle=2.0)
+    expect_said(s, keys, f"New game: Food, {len(WORD)} letters", within=BOX_WITHIN, settle=3.0)
     # The game just dealt has no guess yet, but is in play: the box asks.
     keys = answer_yes(s, ("Options", "Select Game", "Animals"))
-    expect_said(s, keys, "New game: Animals, 5 letters", within=BOX_WITHIN, settle=2.0)
+    expect_said(s, keys, "New game: Animals, 5 letters", within=BOX_WITHIN, settle=3.0)
     expect_said(s, ["l"], "L, right. L L blank blank blank")
 
 
