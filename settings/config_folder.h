@@ -11,4 +11,15 @@ namespace quillow {
 // home folder can be found at all. The folder need not exist.
 std::filesystem::path configFolder();
 
+// Makes `folder` and its missing parents, as `mkdir -p` does, each folder
+// made with mode 0700 (less what the umask takes away): what lies in a
+// user's configuration is theirs alone, whichever part of the program makes
+// the folder first. Folders that exist, and symbolic links to folders, are
+// used as they are, their modes untouched. The name is taken as bytes, so
+// any name the system allows works. Returns whether `folder` now exists as
+// a folder (links followed); false for an empty path, or when a part of the
+// way is something else than a folder or cannot be made, in which case the
+// folders made before the failure stay.
+bool makeConfigFolders(const std::filesystem::path& folder);
+
 }  // namespace quillow

@@ -5,10 +5,9 @@
 #include <new>
 #include <string>
 
-#include <sys/stat.h>
-
 #include "core/file_io.h"
 #include "core/regular_file.h"
+#include "settings/config_folder.h"
 
 namespace quillow {
 
@@ -17,27 +16,6 @@ namespace {
 // The shipped default is a few lines; a file far larger than that is not it,
 // and is not read into memory.
 constexpr std::uint64_t kLargestDefault = 65536;
-
-bool isFolder(const std::filesystem::path& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// mkdir -p, where each folder made gets mode 0700, as a user's configuration
-// folder should. Folders that exist (or links to them) are used as they are.
-bool makeFolders(const std::filesystem::path& folder)
-{
-    std::filesystem::path partial;
-    for (const std::filesystem::path& part : folder) {
-        partial /= part;
-        if (part == partial.root_path() || part.empty())
-            continue;
-        if (::mkdir(partial.c_str(), 0700) != 0 && !(errno == EEXIST && isFolder(partial)))
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -57,7 +35,7 @@ DefaultSettingsCopy installDefaultSettings(const std::filesystem::path& defaultF
     }
 
     const std::filesystem::path folder = settingsFile.has_parent_path() ? settingsFile.parent_path() : ".";
-    if (!makeFolders(folder))
+    if (!makeConfigFolders(folder))
         return DefaultSettingsCopy::Failed;
 
     // The copy takes the settings file's name only if that name is still

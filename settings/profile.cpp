@@ -13,6 +13,7 @@
 
 #include "core/file_io.h"
 #include "core/regular_file.h"
+#include "settings/config_folder.h"
 
 namespace quillow {
 
@@ -538,11 +539,8 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
                 return false;
         }
         const std::filesystem::path folder = target.parent_path();
-        if (!folder.empty()) {
-            std::filesystem::create_directories(folder, error);
-            if (error)
-                return false;
-        }
+        if (!folder.empty() && !makeConfigFolders(folder))
+            return false;
 
         // A missing file is made; any other failure to read it keeps it as it
         // is, and so does a read-only file.

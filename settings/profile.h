@@ -53,19 +53,20 @@ std::size_t GetPrivateProfileString(std::string_view section, std::string_view k
                                     std::string& returned, std::size_t size, const std::filesystem::path& file);
 
 // Sets `key` in `section` of `file` to `value` (see setProfileValue),
-// creating the file, its folder, the section and the key as needed. A
-// symbolic link is followed to its target. The new text goes to a temporary
-// file in the same folder, which is flushed to disk and then renamed over
-// the old one, keeping the old file's permissions; so a failure at any step
-// leaves the old file as it was. Every byte outside the value changed is
-// copied as it is (holes of a sparse file stay holes). Temporary files that
-// a killed earlier write left beside the file are removed (see
-// AtomicFileWriter). Returns false on any failure: the folder cannot be
-// made, the file exists but cannot be read, is no regular file or is
-// read-only (no write permission bit, or not writable by this user; the
-// file is then left as it is), a write fails, or a name or the value holds
-// a line break or NUL (or the section a ']', the key a '=' or is empty),
-// which would break the format.
+// creating the file, its folder, the section and the key as needed; missing
+// folders are made with mode 0700 (see makeConfigFolders). A symbolic link
+// is followed to its target. The new text goes to a temporary file in the
+// same folder, which is flushed to disk and then renamed over the old one,
+// keeping the old file's permissions; so a failure at any step leaves the
+// old file as it was. Every byte outside the value changed is copied as it
+// is (holes of a sparse file stay holes). Temporary files that a killed
+// earlier write left beside the file are removed (see AtomicFileWriter).
+// Returns false on any failure: the folder cannot be made, the file exists
+// but cannot be read, is no regular file or is read-only (no write
+// permission bit, or not writable by this user; the file is then left as it
+// is), a write fails, or a name or the value holds a line break or NUL (or
+// the section a ']', the key a '=' or is empty), which would break the
+// format.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::filesystem::path& file);
 

@@ -1,7 +1,6 @@
 #include "ui/geometry.h"
 
 #include <cerrno>
-#include <system_error>
 
 #include <QByteArray>
 #include <QFile>
@@ -65,9 +64,7 @@ void writeWindowGeometry(bool minimised, double left, double top, double width, 
     const std::filesystem::path file = geometryFile();
     if (minimised || file.empty() || !isRegularOrAbsent(file))
         return;
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error)
+    if (!makeConfigFolders(file.parent_path()))
         return;
 
     // The store takes its file name as text. A folder name that is not

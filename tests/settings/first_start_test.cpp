@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "settings/first_start.h"
+#include "tests/support/file_mode.h"
 #include "tests/support/temp_dir.h"
 
 using namespace quillow;
@@ -24,13 +25,6 @@ void writeFile(const fs::path& file, std::string_view bytes)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-unsigned modeOf(const fs::path& path)
-{
-    struct stat info {};
-    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
 }
 
 // Every name in `folder`, hidden ones included.
@@ -65,18 +59,20 @@ TEST_F(FirstStart, aMissingSettingsFileGetsTheDefaultsBytes)
     EXPECT_EQ(TempDir::read(defaultFile()), kDefault);
 }
 
+// Under an empty umask only the first start's own mode keeps group and
+// others out of the folders it makes.
 TEST_F(FirstStart, missingFoldersOnTheWayAreMadeForTheUserAlone)
 {
     program.write("quillow.ini", kDefault);
+    fs::permissions(config.path(), fs::perms(0755));
+    const ScopedUmask mask(0);
     const fs::path deep = config / "home" / ".config";
     EXPECT_EQ(installDefaultSettings(defaultFile(), deep / "quillow.ini"), DefaultSettingsCopy::Copied);
     EXPECT_EQ(TempDir::read(deep / "quillow.ini"), kDefault);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
     for (const fs::path& made : {config / "home", deep})
-        EXPECT_EQ(modeOf(made), 0700u & ~mask) << made;
+        EXPECT_EQ(modeOf(made), 0700u) << made;
     // The folder that was there keeps its mode.
-    EXPECT_EQ(modeOf(config.path()), 0700u);
+    EXPECT_EQ(modeOf(config.path()), 0755u);
 }
 
 TEST_F(FirstStart, defaultsReachedThroughALinkAreCopied)

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "settings/profile.h"
+#include "tests/support/file_mode.h"
 #include "tests/support/temp_dir.h"
 
 using namespace quillow;
@@ -136,11 +137,19 @@ TEST_F(ProfileTest, readsDefaultFromFolderOrFifo)
     EXPECT_TRUE(fs::is_fifo(file));
 }
 
-TEST_F(ProfileTest, createsMissingFolders)
+// Without a mode of its own the writer made its folders 0755 under the usual
+// umask, while the first start made them 0700; under an empty umask only the
+// writer's own mode keeps group and others out.
+TEST_F(ProfileTest, createsMissingFoldersForTheUserAlone)
 {
+    fs::permissions(dir.path(), fs::perms(0751));
+    const ScopedUmask mask(0);
     const fs::path nested = dir / "a" / "b" / "quillow.ini";
     ASSERT_TRUE(WritePrivateProfileString("Category", "File", " 3", nested));
     EXPECT_EQ(TempDir::read(nested), "[Category]\nFile= 3\n");
+    for (const fs::path& made : {dir / "a", dir / "a" / "b"})
+        EXPECT_EQ(modeOf(made), 0700u) << made;
+    EXPECT_EQ(modeOf(dir.path()), 0751u);
 }
 
 // Root writes through permissions, so the failures are made with things that

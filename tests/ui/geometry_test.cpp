@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "ui/geometry.h"
+#include "tests/support/file_mode.h"
 #include "tests/support/temp_dir.h"
 
 using namespace quillow;
@@ -110,6 +111,23 @@ TEST(GeometryTest, convenienceWriterUsesQuillowStoreInTheConfigFolder)
     }
     // Only what the writer made is there: no stray folder under a changed name.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// The store's folders were made with the umask's mode, so the configuration
+// folder came out 0755 when the window was the first to make it; under an
+// empty umask only the writer's own mode keeps group and others out.
+TEST(GeometryTest, missingFoldersAreMadeForTheUserAlone)
+{
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0751));
+    const std::filesystem::path config = dir / "home" / ".config";
+    ConfigEnvironment env(config.string(), (dir / "home").string());
+    const ScopedUmask mask(0);
+    writeWindowGeometry(false, 1200, 900, 6000, 4500);
+    EXPECT_EQ(storedLeft(config / "Quillow" / "Quillow.conf"), "1200");
+    for (const std::filesystem::path& made : {dir / "home", config, config / "Quillow"})
+        EXPECT_EQ(modeOf(made), 0700u) << made;
+    EXPECT_EQ(modeOf(dir.path()), 0751u);
 }
 
 // The geometry went under the working folder while the settings file went
