@@ -3,11 +3,11 @@
 # installed game: the program folder, the link in bin/, the desktop entry, the
 # icons and the metainfo. Then installs again over it and once more with
 # DESTDIR, since packagers do both.
-#   install_layout_test.sh <cmake> <build dir> <source dir> <app id> <icon sizes...>
+#   install_layout_test.sh <cmake> <build dir> <source dir> <app id> <program folder listing> <icon sizes...>
 set -euo pipefail
 
-cmake=$1 build=$2 source=$3 app_id=$4
-shift 4
+cmake=$1 build=$2 source=$3 app_id=$4 listing=$5
+shift 5
 icon_sizes=("$@")
 
 for tool in identify convert appstreamcli desktop-file-validate; do
@@ -26,14 +26,14 @@ prefix=$tmp/prefix
   || { cat "$tmp/install.log"; echo "FAIL: cmake --install"; exit 1; }
 
 program=$prefix/lib/quillow
-check_program_folder "$program"
+check_program_folder "$program" "$listing"
 [[ -f "$program/quillow" && ! -L "$program/quillow" && -x "$program/quillow" ]] \
   || fail "$program/quillow is not an executable file"
-for name in "${program_folder_files[@]:1}"; do
+for name in "${program_folder_files[@]}"; do
+  [[ "$name" != quillow ]] || continue  # checked just above
   [[ -s "$program/$name" && ! -L "$program/$name" ]] || fail "$program/$name is missing, empty or a link"
   cmp -s "$program/$name" "$build/program/$name" || fail "$program/$name differs from the built $name"
 done
-
 
 # bin/quillow is a relative link, so the prefix can be moved as a whole.
 link=$prefix/bin/quillow

@@ -18,6 +18,9 @@ version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)
 deb=build-deb/quillow_${version}_${arch}.deb
 [[ -f "$deb" ]] || { echo "FAIL: $deb is missing"; exit 1; }
+# What the program folder must hold, as the package's own build listed it in
+# debhelper's build folder beside the package's sources.
+listing=build-deb/quillow-${version%-*}/obj-$(dpkg-architecture -q DEB_HOST_GNU_TYPE)/packaging/program_folder.txt
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -31,7 +34,7 @@ dpkg-deb -x "$deb" "$root"
 app_id=io.github.quillow.Quillow
 program=$root/usr/lib/quillow
 
-check_program_folder "$program"
+check_program_folder "$program" "$listing"
 # The program is started as /usr/bin/quillow; Debian's games folder links it too.
 for link in usr/bin/quillow usr/games/quillow; do
   [[ -L "$root/$link" && "$(readlink -f "$root/$link")" == "$(readlink -f "$root/usr/lib/quillow/quillow")" ]] \
