@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/word_file.h"
 #include "tests/support/recording_notices.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 #include "tests/support/word_file_fixture.h"
 
 using namespace quillow;
@@ -156,11 +156,9 @@ TEST_F(WordFileTest, ProbeRefusesWhatIsNotAFileAndCreatesNothing)
 
 TEST_F(WordFileTest, ProbeOfAnUnreadableFileSaysFalse)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
     writeFood({{1, "PEAR"}});
     std::filesystem::permissions(dir / "food.dat", std::filesystem::perms::none);
-    EXPECT_FALSE(probe());
+    runAsUnprivilegedUser({dir.path()}, [&] { EXPECT_FALSE(probe()); });
 }
 
 TEST_F(WordFileTest, FetchStopsAtARecordNumberedAboveTheWantedOne)

@@ -6,11 +6,11 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "settings/first_start.h"
 #include "tests/support/file_mode.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 using namespace quillow;
 using namespace quillow::testing;
@@ -156,7 +156,7 @@ TEST_F(FirstStart, withoutAUsableDefaultNothingIsCreated)
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> make;  // given the default's path
-        bool needsNonRoot;
+        bool asUnprivilegedUser;                    // root reads any file
     };
     const Case cases[] = {
         {"no default", [](const fs::path&) {}, false},
@@ -173,15 +173,19 @@ TEST_F(FirstStart, withoutAUsableDefaultNothingIsCreated)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.needsNonRoot && ::geteuid() == 0)
-            continue;  // root reads any file
         TempDir programFolder;
         TempDir home;
         const fs::path settings = home / ".config" / "quillow.ini";
         c.make(programFolder / "quillow.ini");
-        EXPECT_EQ(installDefaultSettings(programFolder / "quillow.ini", settings), DefaultSettingsCopy::NoDefault);
-        // Not even the configuration folder appears.
-        EXPECT_TRUE(fs::is_empty(home.path()));
+        const auto expectNothingCreated = [&] {
+            EXPECT_EQ(installDefaultSettings(programFolder / "quillow.ini", settings), DefaultSettingsCopy::NoDefault);
+            // Not even the configuration folder appears, where it could.
+            EXPECT_TRUE(fs::is_empty(home.path()));
+        };
+        if (c.asUnprivilegedUser)
+            runAsUnprivilegedUser({programFolder.path(), home.path()}, expectNothingCreated);
+        else
+            expectNothingCreated();
     }
 }
 
@@ -193,13 +197,16 @@ TEST_F(FirstStart, aFolderThatCannotBeMadeOrWrittenFailsWithoutATrace)
     EXPECT_EQ(installDefaultSettings(defaultFile(), config / "config" / "quillow.ini"), DefaultSettingsCopy::Failed);
     EXPECT_EQ(TempDir::read(config / "config"), "not a folder");
 
-    if (::geteuid() != 0) {  // root writes into any folder
-        const fs::path locked = config / "locked";
-        fs::create_directory(locked);
-        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    // A folder this user may not write into; root writes into any folder.
+    const fs::path locked = config / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    runAsUnprivilegedUser({program.path(), config.path()}, [&] {
         EXPECT_EQ(installDefaultSettings(defaultFile(), locked / "quillow.ini"), DefaultSettingsCopy::Failed);
+        EXPECT_EQ(installDefaultSettings(defaultFile(), locked / "deeper" / "quillow.ini"),
+                  DefaultSettingsCopy::Failed);
         EXPECT_TRUE(fs::is_empty(locked));
-    }
+    });
 }
 
 }  // namespace

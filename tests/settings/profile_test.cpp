@@ -10,6 +10,7 @@
 #include "settings/profile.h"
 #include "tests/support/file_mode.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 using namespace quillow;
 using namespace quillow::testing;
@@ -164,6 +165,24 @@ TEST_F(ProfileTest, failsWithoutTouchingWhatIsThere)
     EXPECT_FALSE(WritePrivateProfileString("Category", "File", " 3", file));
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_TRUE(fs::is_empty(file));
+}
+
+// A file its owner may not write, though others may (mode 0466), in a folder
+// the owner may write: without the writer's check of this user's own access
+// the new text was renamed over it. Root may write any file, so this runs as
+// an ordinary user.
+TEST_F(ProfileTest, leavesAFileThisUserMayNotWriteAsItIs)
+{
+    const std::string old = "[Category]\nFile=1\n";
+    dir.write("quillow.ini", old);
+    fs::permissions(file, fs::perms(0466));
+    runAsUnprivilegedUser({dir.path()}, [&] {
+        EXPECT_FALSE(WritePrivateProfileString("Category", "File", " 3", file));
+        EXPECT_EQ(TempDir::read(file), old);
+        EXPECT_EQ(modeOf(file), 0466u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+            << "temporary file left behind";
+    });
 }
 
 // A writer that truncates the file and then writes in place loses the old

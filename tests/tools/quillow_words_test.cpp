@@ -16,6 +16,7 @@
 #include "core/codepage.h"
 #include "core/word_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 #include "tests/support/word_file_fixture.h"
 
 using namespace quillow;
@@ -31,10 +32,12 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs the built quillow-words with `args`; its output is caught in files of
-// a folder of its own, so the folder under test holds only what the tool made.
-// With `memoryCapKiB` the tool runs under a shell's `ulimit -v` of that size.
-ToolRun quillowWords(const std::vector<std::string>& args, std::optional<unsigned> memoryCapKiB = std::nullopt)
+// Runs the built quillow-words (or the copy of it at `tool`) with `args`; its
+// output is caught in files of a folder of its own, so the folder under test
+// holds only what the tool made. With `memoryCapKiB` the tool runs under a
+// shell's `ulimit -v` of that size.
+ToolRun quillowWords(const std::vector<std::string>& args, std::optional<unsigned> memoryCapKiB = std::nullopt,
+                     const std::string& tool = QUILLOW_WORDS)
 {
     const TempDir capture;
     const std::string outFile = capture / "stdout";
@@ -42,7 +45,7 @@ ToolRun quillowWords(const std::vector<std::string>& args, std::optional<unsigne
     std::vector<std::string> argv;
     if (memoryCapKiB)
         argv = {"/bin/sh", "-c", "ulimit -v " + std::to_string(*memoryCapKiB) + R"( && exec "$0" "$@")"};
-    argv.emplace_back(QUILLOW_WORDS);
+    argv.push_back(tool);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     cargv.reserve(argv.size());
@@ -230,13 +233,16 @@ TEST_F(QuillowWords, UsageAndFileErrors)
     const std::string folder = dir / "sub";
     std::filesystem::create_directory(folder);
     const std::string list = writeList("CAT\n");
+    const auto locked = dir.write("locked.dat", wordFileBytes({{1, "CAT"}}));
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
     struct Case {
         std::vector<std::string> args;
         int status;
-        std::string out;  // expected start of the standard output
-        std::string err;  // expected part of the error output
+        std::string out;                  // expected start of the standard output
+        std::string err;                  // expected part of the error output
+        bool asUnprivilegedUser = false;  // root reads any file
     };
-    std::vector<Case> cases = {
+    const std::vector<Case> cases = {
         {{"--help"}, 0, "Usage: quillow-words COMMAND", ""},
         {{"-h"}, 0, "Usage: quillow-words COMMAND", ""},
         {{"build", "--help"}, 0, "Usage: quillow-words build LIST.txt OUT.dat", ""},
@@ -252,26 +258,31 @@ TEST_F(QuillowWords, UsageAndFileErrors)
         {{"build", missing, dir / "x.dat"}, 1, "", missing + ": No such file or directory"},
         {{"build", list, dir / "no" / "x.dat"}, 1, "", "cannot create a temporary file in " + (dir / "no").string()},
         {{"build", list, folder}, 1, "", "cannot replace " + folder},
+        {{"check", locked}, 1, "", locked.string() + ": Permission denied", true},
     };
-    std::vector<std::string> files{"list.txt", "sub"};
-    if (geteuid() != 0) {  // root reads any file
-        files.insert(files.begin(), "locked.dat");
-        const auto locked = dir.write("locked.dat", wordFileBytes({{1, "CAT"}}));
-        std::filesystem::permissions(locked, std::filesystem::perms::none);
-        cases.push_back({{"check", locked}, 1, "", locked.string() + ": Permission denied"});
-    }
+    // The unprivileged user runs a copy of the tool, since the build folder
+    // need not be open to it.
+    const TempDir tools;
+    const std::string tool = tools / "quillow-words";
+    std::filesystem::copy_file(QUILLOW_WORDS, tool);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const ToolRun run = quillowWords(c.args);
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_THAT(run.out, StartsWith(c.out));
-        EXPECT_THAT(run.err, HasSubstr(c.err));
-        if (c.status == 2) {
-            EXPECT_THAT(run.err, HasSubstr("--help"));
-        }
+        const auto expectRun = [&](const std::string& program) {
+            const ToolRun run = quillowWords(c.args, std::nullopt, program);
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_THAT(run.out, StartsWith(c.out));
+            EXPECT_THAT(run.err, HasSubstr(c.err));
+            if (c.status == 2) {
+                EXPECT_THAT(run.err, HasSubstr("--help"));
+            }
+        };
+        if (c.asUnprivilegedUser)
+            runAsUnprivilegedUser({tools.path(), dir.path()}, [&] { expectRun(tool); });
+        else
+            expectRun(QUILLOW_WORDS);
     }
     // No output and no temporary file is left behind.
-    EXPECT_EQ(filesInDir(), files);
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"list.txt", "locked.dat", "sub"}));
 }
 
 // Reading a list larger than the memory the tool may use threw an uncaught
