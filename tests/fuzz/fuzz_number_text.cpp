@@ -17,15 +17,15 @@
 namespace quillow::fuzzing {
 namespace {
 
-bool IsDigit(char c)
+bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-int DigitValue(char c, int base)
+int digitValue(char c, int base)
 {
     int value = 99;
-    if (IsDigit(c))
+    if (isDigit(c))
         value = c - '0';
     else if (c >= 'a' && c <= 'f')
         value = c - 'a' + 10;
@@ -34,18 +34,18 @@ int DigitValue(char c, int base)
     return value < base ? value : -1;
 }
 
-std::int16_t Saturate(long long value)
+std::int16_t saturate(long long value)
 {
     return static_cast<std::int16_t>(std::clamp<long long>(value, INT16_MIN, INT16_MAX));
 }
 
 // "&H" and "&O" numbers: up to FFFF a 16-bit two's-complement value, up to
 // FFFFFFFF a 32-bit one, beyond that +infinity (so the largest setting).
-std::int16_t ReferencePrefixed(std::string_view rest, int base)
+std::int16_t referencePrefixed(std::string_view rest, int base)
 {
     unsigned long long value = 0;
     for (const char c : rest) {
-        const int digit = DigitValue(c, base);
+        const int digit = digitValue(c, base);
         if (digit < 0)
             break;
         value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
@@ -54,12 +54,12 @@ std::int16_t ReferencePrefixed(std::string_view rest, int base)
     }
     if (value <= 0xFFFFull)
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-    return Saturate(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+    return saturate(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
 }
 
 // `a` - `b` for digit strings of fractions (0.a - 0.b) of the same length,
 // where a >= b.
-std::string SubtractFraction(std::string a, const std::string& b)
+std::string subtractFraction(std::string a, const std::string& b)
 {
     int borrow = 0;
     for (std::size_t i = a.size(); i-- > 0;) {
@@ -72,7 +72,7 @@ std::string SubtractFraction(std::string a, const std::string& b)
 
 // The digits after the point of 2^-m, which has exactly m of them
 // (2^-m = 5^m / 10^m).
-std::string FractionOfPowerOfHalf(int m)
+std::string fractionOfPowerOfHalf(int m)
 {
     std::string digits = "1";  // 5^m, most significant digit first
     for (int i = 0; i < m; ++i) {
@@ -92,20 +92,20 @@ std::string FractionOfPowerOfHalf(int m)
 // `fraction` (not a plain one half) becomes exactly whole + 0.5 as a
 // double: that happens within half a unit in the last place of it. The
 // reader's contract goes through a double, so such a text reads as a half.
-bool RoundsToHalfAsDouble(long long whole, const std::string& fraction)
+bool roundsToHalfAsDouble(long long whole, const std::string& fraction)
 {
     int exponentOfHalf = -1;  // whole + 0.5 lies in [2^k, 2^(k+1))
     for (long long w = whole; w > 0; w >>= 1)
         ++exponentOfHalf;
     const int m = 53 - exponentOfHalf;  // half an ulp is 2^-m
-    const std::string halfUlp = FractionOfPowerOfHalf(m);
+    const std::string halfUlp = fractionOfPowerOfHalf(m);
 
     const std::size_t width = std::max(fraction.size(), halfUlp.size());
     std::string f = fraction;
     f.resize(width, '0');
     std::string half = "5";
     half.resize(width, '0');
-    const std::string distance = f > half ? SubtractFraction(f, half) : SubtractFraction(half, f);
+    const std::string distance = f > half ? subtractFraction(f, half) : subtractFraction(half, f);
     std::string limit = halfUlp;
     limit.resize(width, '0');
     return distance <= limit;
@@ -115,7 +115,7 @@ bool RoundsToHalfAsDouble(long long whole, const std::string& fraction)
 // tabs and line feeds dropped everywhere; a sign, digits, a fraction and an
 // exponent (E or D); the nearest integer with halves to the even neighbour,
 // saturating at the 16-bit limits.
-std::int16_t ReferenceNumber(std::string_view text)
+std::int16_t referenceNumber(std::string_view text)
 {
     std::string s;
     for (const char c : text)
@@ -123,9 +123,9 @@ std::int16_t ReferenceNumber(std::string_view text)
             s.push_back(c);
     if (s.size() >= 2 && s[0] == '&') {
         if (s[1] == 'H' || s[1] == 'h')
-            return ReferencePrefixed(std::string_view(s).substr(2), 16);
+            return referencePrefixed(std::string_view(s).substr(2), 16);
         if (s[1] == 'O' || s[1] == 'o')
-            return ReferencePrefixed(std::string_view(s).substr(2), 8);
+            return referencePrefixed(std::string_view(s).substr(2), 8);
         return 0;
     }
 
@@ -136,10 +136,10 @@ std::int16_t ReferenceNumber(std::string_view text)
     std::string digits;  // integer and fraction digits: the value is digits * 10^scale
     long long scale = 0;
     bool any = false;
-    for (; i < s.size() && IsDigit(s[i]); ++i, any = true)
+    for (; i < s.size() && isDigit(s[i]); ++i, any = true)
         digits.push_back(s[i]);
     if (i < s.size() && s[i] == '.')
-        for (++i; i < s.size() && IsDigit(s[i]); ++i, any = true, --scale)
+        for (++i; i < s.size() && isDigit(s[i]); ++i, any = true, --scale)
             digits.push_back(s[i]);
     if (!any)
         return 0;
@@ -149,7 +149,7 @@ std::int16_t ReferenceNumber(std::string_view text)
         if (j < s.size() && (s[j] == '+' || s[j] == '-'))
             negativeExponent = s[j++] == '-';
         long long exponent = 0;
-        for (; j < s.size() && IsDigit(s[j]); ++j)
+        for (; j < s.size() && isDigit(s[j]); ++j)
             exponent = std::min(exponent * 10 + (s[j] - '0'), 1'000'000'000LL);
         scale += negativeExponent ? -exponent : exponent;
     }
@@ -172,18 +172,18 @@ std::int16_t ReferenceNumber(std::string_view text)
 
     long long nearest = whole;
     if (!fraction.empty()) {
-        const bool exactHalf = fraction == "5" || RoundsToHalfAsDouble(whole, fraction);
+        const bool exactHalf = fraction == "5" || roundsToHalfAsDouble(whole, fraction);
         if (exactHalf)
             nearest = whole % 2 == 0 ? whole : whole + 1;
         else if (fraction > "5")
             nearest = whole + 1;
     }
-    return Saturate(negative ? -nearest : nearest);
+    return saturate(negative ? -nearest : nearest);
 }
 
 // The nearest integer of a double from the rules: halves to even, NaN and
 // everything from 32767.5 up to 32767, everything below -32768.5 to -32768.
-std::int16_t ReferenceToInteger16(double value)
+std::int16_t referenceToInteger16(double value)
 {
     if (std::isnan(value))
         return INT16_MAX;
@@ -205,21 +205,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     const std::int16_t read = parseNumberText(text);
-    if (read != ReferenceNumber(text)) {
-        std::fprintf(stderr, "read %d, reference %d\n", read, ReferenceNumber(text));
-        Check(false, "the number reader agrees with the reference");
+    if (read != referenceNumber(text)) {
+        std::fprintf(stderr, "read %d, reference %d\n", read, referenceNumber(text));
+        check(false, "the number reader agrees with the reference");
     }
 
     const std::string written = numberText(read);
-    Check(written == (read < 0 ? "" : " ") + std::to_string(read), "a number is written after its sign position");
-    Check(parseNumberText(written) == read, "a written number reads back as itself");
+    check(written == (read < 0 ? "" : " ") + std::to_string(read), "a number is written after its sign position");
+    check(parseNumberText(written) == read, "a written number reads back as itself");
 
     // The same bytes as a double, for the rounding alone: NaNs, infinities,
     // halves and values near the limits.
     if (size >= sizeof(double)) {
         double value = 0;
         std::memcpy(&value, data, sizeof value);
-        Check(toInteger16(value) == ReferenceToInteger16(value), "the nearest 16-bit integer of a double");
+        check(toInteger16(value) == referenceToInteger16(value), "the nearest 16-bit integer of a double");
     }
     return 0;
 }

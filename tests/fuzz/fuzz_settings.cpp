@@ -39,7 +39,7 @@ struct Line {
 };
 
 // Lines end with LF, and a CR right before the LF belongs to the ending.
-std::vector<Line> SplitLines(std::string_view text)
+std::vector<Line> splitLines(std::string_view text)
 {
     std::vector<Line> lines;
     std::size_t pos = 0;
@@ -57,7 +57,7 @@ std::vector<Line> SplitLines(std::string_view text)
     return lines;
 }
 
-std::string_view TrimBlanks(std::string_view s)
+std::string_view trimBlanks(std::string_view s)
 {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
     while (!s.empty() && isBlank(s.front()))
@@ -67,7 +67,7 @@ std::string_view TrimBlanks(std::string_view s)
     return s;
 }
 
-bool SameName(std::string_view a, std::string_view b)
+bool sameName(std::string_view a, std::string_view b)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() &&
@@ -83,17 +83,17 @@ struct Parsed {
     std::string_view value;  // key lines: up to the first NUL, without blanks
 };
 
-Parsed ParseLine(std::string_view content, bool first)
+Parsed parseLine(std::string_view content, bool first)
 {
     if (first && content.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         content.remove_prefix(kByteOrderMark.size());
     Parsed parsed;
-    const std::string_view trimmed = TrimBlanks(content);
+    const std::string_view trimmed = trimBlanks(content);
     if (!trimmed.empty() && trimmed.front() == '[') {
         const std::size_t close = trimmed.find(']');
         if (close != std::string_view::npos) {
             parsed.header = true;
-            parsed.name = TrimBlanks(trimmed.substr(1, close - 1));
+            parsed.name = trimBlanks(trimmed.substr(1, close - 1));
             return parsed;
         }
     }
@@ -101,27 +101,27 @@ Parsed ParseLine(std::string_view content, bool first)
     if (equals == std::string_view::npos)
         return parsed;
     parsed.keyLine = true;
-    parsed.name = TrimBlanks(content.substr(0, equals));
+    parsed.name = trimBlanks(content.substr(0, equals));
     std::string_view value = content.substr(equals + 1);
     value = value.substr(0, value.find('\0'));
-    parsed.value = TrimBlanks(value);
+    parsed.value = trimBlanks(value);
     return parsed;
 }
 
 // The index of the line holding the first `key` of the first `section`.
-std::optional<std::size_t> FindKeyLine(const std::vector<Line>& lines, std::string_view section, std::string_view key)
+std::optional<std::size_t> findKeyLine(const std::vector<Line>& lines, std::string_view section, std::string_view key)
 {
     std::size_t i = 0;
     for (; i < lines.size(); ++i) {
-        const Parsed p = ParseLine(lines[i].content, i == 0);
-        if (p.header && SameName(p.name, section))
+        const Parsed p = parseLine(lines[i].content, i == 0);
+        if (p.header && sameName(p.name, section))
             break;
     }
     for (++i; i < lines.size(); ++i) {
-        const Parsed p = ParseLine(lines[i].content, i == 0);
+        const Parsed p = parseLine(lines[i].content, i == 0);
         if (p.header)
             break;
-        if (p.keyLine && SameName(p.name, key))
+        if (p.keyLine && sameName(p.name, key))
             return i;
     }
     return std::nullopt;
@@ -129,23 +129,23 @@ std::optional<std::size_t> FindKeyLine(const std::vector<Line>& lines, std::stri
 
 // What reading one setting must give: nothing for an empty value (the end of
 // the program), else the number of its first 49 characters, 0 when missing.
-std::optional<std::int16_t> ExpectedSetting(const std::vector<Line>& lines, std::string_view section,
+std::optional<std::int16_t> expectedSetting(const std::vector<Line>& lines, std::string_view section,
                                             std::string_view key)
 {
-    const auto at = FindKeyLine(lines, section, key);
+    const auto at = findKeyLine(lines, section, key);
     if (!at)
         return 0;
-    const std::string_view value = ParseLine(lines[*at].content, *at == 0).value;
+    const std::string_view value = parseLine(lines[*at].content, *at == 0).value;
     if (value.empty())
         return std::nullopt;
     return parseNumberText(value.substr(0, kValueLimit));
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path)
+std::string readWholeFile(const std::filesystem::path& path)
 {
     std::string text;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    Check(fd >= 0, "the saved settings file can be opened");
+    check(fd >= 0, "the saved settings file can be opened");
     char buffer[4096];
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<std::size_t>(n));
@@ -164,7 +164,7 @@ struct Harness {
     {
         ini.SetIniFileName();
         file = ini.filePath();
-        Check(file == folder.path() / "quillow.ini", "the settings file lies in the configuration folder");
+        check(file == folder.path() / "quillow.ini", "the settings file lies in the configuration folder");
         filePath = file.string();
     }
 };
@@ -175,7 +175,7 @@ struct Loaded {
     bool ended = false;
 };
 
-Loaded Load(Harness& h)
+Loaded load(Harness& h)
 {
     Loaded loaded;
     h.notices.clear();
@@ -187,36 +187,36 @@ Loaded Load(Harness& h)
     return loaded;
 }
 
-void CheckLoad(const Harness& h, const std::vector<Line>& lines, const Loaded& loaded)
+void checkLoad(const Harness& h, const std::vector<Line>& lines, const Loaded& loaded)
 {
-    const auto category = ExpectedSetting(lines, "Category", "File");
-    const auto sound = category ? ExpectedSetting(lines, "Settings", "PlaySound") : std::nullopt;
+    const auto category = expectedSetting(lines, "Category", "File");
+    const auto sound = category ? expectedSetting(lines, "Settings", "PlaySound") : std::nullopt;
     const bool mustEnd = !category || !sound;
-    Check(loaded.ended == mustEnd, "the load ends the program exactly on an empty value");
+    check(loaded.ended == mustEnd, "the load ends the program exactly on an empty value");
     if (mustEnd) {
-        Check(h.notices.calls == std::vector<std::string>{"beep", "box", "end"},
+        check(h.notices.calls == std::vector<std::string>{"beep", "box", "end"},
               "an empty value beeps, shows one box, then ends the program");
         const auto& box = h.notices.boxes.front();
-        Check(box.text == "A file is missing or corrupted!" && box.style == 16 &&
+        check(box.text == "A file is missing or corrupted!" && box.style == 16 &&
                   box.title == std::optional<std::string>("Error - 15"),
-              "an empty value shows \"A file is missing or corrupted!\" titled \"Error - 15\", style 16");
+              R"(an empty value shows "A file is missing or corrupted!" titled "Error - 15", style 16)");
     } else {
-        Check(h.notices.calls.empty(), "a load without an empty value shows nothing");
+        check(h.notices.calls.empty(), "a load without an empty value shows nothing");
     }
-    Check(loaded.category == category.value_or(kUnset), "the category read is the first File of [Category]");
-    Check(loaded.sound == sound.value_or(kUnset), "the sound setting read is the first PlaySound of [Settings]");
+    check(loaded.category == category.value_or(kUnset), "the category read is the first File of [Category]");
+    check(loaded.sound == sound.value_or(kUnset), "the sound setting read is the first PlaySound of [Settings]");
 }
 
 // The original lines other than the two settings' lines must appear in the
 // saved text in their order, byte for byte; a last line without an ending
 // may have gained one. The saved text may hold nothing else but the two
 // settings' lines and their section headers.
-void CheckSave(std::string_view original, std::string_view saved, std::int16_t category, std::int16_t sound)
+void checkSave(std::string_view original, std::string_view saved, std::int16_t category, std::int16_t sound)
 {
-    const std::vector<Line> before = SplitLines(original);
-    const std::vector<Line> after = SplitLines(saved);
-    const auto fileLine = FindKeyLine(before, "Category", "File");
-    const auto soundLine = FindKeyLine(before, "Settings", "PlaySound");
+    const std::vector<Line> before = splitLines(original);
+    const std::vector<Line> after = splitLines(saved);
+    const auto fileLine = findKeyLine(before, "Category", "File");
+    const auto soundLine = findKeyLine(before, "Settings", "PlaySound");
 
     std::vector<bool> matched(after.size(), false);
     std::size_t next = 0;
@@ -230,7 +230,7 @@ void CheckSave(std::string_view original, std::string_view saved, std::int16_t c
             if (candidate == line || (unterminated && (candidate == line + "\n" || candidate == line + "\r\n")))
                 break;
         }
-        Check(next < after.size(), "the save keeps every other line byte for byte and in order");
+        check(next < after.size(), "the save keeps every other line byte for byte and in order");
         matched[next++] = true;
     }
 
@@ -246,21 +246,21 @@ void CheckSave(std::string_view original, std::string_view saved, std::int16_t c
         const bool header = content == "[Category]" || content == "[Settings]";
         const bool setting = equals != std::string_view::npos &&
                              (content.substr(equals + 1) == categoryText || content.substr(equals + 1) == soundText);
-        Check(header || setting, "the save adds nothing but the two settings and their sections");
+        check(header || setting, "the save adds nothing but the two settings and their sections");
     }
-    Check(added <= 4, "the save adds at most two settings lines and two section headers");
+    check(added <= 4, "the save adds at most two settings lines and two section headers");
 
     // The first File of [Category] and PlaySound of [Settings] now hold the
     // values as written numbers, right after the '='.
-    const auto newFile = FindKeyLine(after, "Category", "File");
-    const auto newSound = FindKeyLine(after, "Settings", "PlaySound");
-    Check(newFile && newSound, "the saved file holds both settings");
+    const auto newFile = findKeyLine(after, "Category", "File");
+    const auto newSound = findKeyLine(after, "Settings", "PlaySound");
+    check(newFile && newSound, "the saved file holds both settings");
     const auto rawValue = [&](std::size_t i) {
         const std::string_view content = after[i].content;
         return content.substr(content.find('=') + 1);
     };
-    Check(rawValue(*newFile) == categoryText, "File holds the category as written number text");
-    Check(rawValue(*newSound) == soundText, "PlaySound holds the sound setting as written number text");
+    check(rawValue(*newFile) == categoryText, "File holds the category as written number text");
+    check(rawValue(*newSound) == soundText, "PlaySound holds the sound setting as written number text");
 }
 
 }  // namespace
@@ -272,24 +272,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quillow::fuzzing;
     static Harness h;
     const std::string_view original(reinterpret_cast<const char*>(data), size);
-    WriteWholeFile(h.filePath.c_str(), original);
+    writeWholeFile(h.filePath.c_str(), original);
 
-    const Loaded loaded = Load(h);
-    CheckLoad(h, SplitLines(original), loaded);
+    const Loaded loaded = load(h);
+    checkLoad(h, splitLines(original), loaded);
 
     const std::int16_t category = loaded.ended ? std::int16_t{3} : loaded.category;
     const std::int16_t sound = loaded.ended ? std::int16_t{1} : loaded.sound;
     h.notices.clear();
     SaveSettings(h.ini, category, sound);
-    Check(h.notices.calls.empty(), "the save succeeds without a beep");
+    check(h.notices.calls.empty(), "the save succeeds without a beep");
     std::error_code ec;
-    Check(std::distance(std::filesystem::directory_iterator(h.folder.path(), ec), {}) == 1,
+    check(std::distance(std::filesystem::directory_iterator(h.folder.path(), ec), {}) == 1,
           "the save leaves no temporary file behind");
 
-    const std::string saved = ReadWholeFile(h.file);
-    CheckSave(original, saved, category, sound);
+    const std::string saved = readWholeFile(h.file);
+    checkSave(original, saved, category, sound);
 
-    const Loaded reread = Load(h);
-    Check(!reread.ended && reread.category == category && reread.sound == sound, "the saved values read back as saved");
+    const Loaded reread = load(h);
+    check(!reread.ended && reread.category == category && reread.sound == sound, "the saved values read back as saved");
     return 0;
 }

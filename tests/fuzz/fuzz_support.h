@@ -15,7 +15,7 @@ namespace quillow::fuzzing {
 
 // Stops the fuzzer with a message when an invariant fails, so libFuzzer
 // records the input as a crash.
-inline void Check(bool holds, const char* what)
+inline void check(bool holds, const char* what)
 {
     if (holds)
         return;
@@ -40,7 +40,7 @@ public:
         if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
             base = std::filesystem::temp_directory_path();
         std::string pattern = (base / "quillow-fuzz-XXXXXX").string();
-        Check(::mkdtemp(pattern.data()) != nullptr, "the fuzzer cannot make its scratch folder");
+        check(::mkdtemp(pattern.data()) != nullptr, "the fuzzer cannot make its scratch folder");
         m_path = pattern;
     }
     ~ScratchFolder()
@@ -59,14 +59,14 @@ private:
 
 // Replaces the content of `path` with `bytes`: plain system calls, because
 // this runs once per input and must stay cheap.
-inline void WriteWholeFile(const char* path, std::string_view bytes)
+inline void writeWholeFile(const char* path, std::string_view bytes)
 {
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    Check(fd >= 0, "the fuzzer cannot write its input file");
+    check(fd >= 0, "the fuzzer cannot write its input file");
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        Check(n > 0, "the fuzzer cannot write its input file");
+        check(n > 0, "the fuzzer cannot write its input file");
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);

@@ -35,12 +35,12 @@ struct Harness {
     Harness()
     {
         categories.FindCategoryFile(kFood);
-        Check(categories.CategoryFileName == "\\food.dat", "the Food category names \\food.dat");
+        check(categories.CategoryFileName == "\\food.dat", "the Food category names \\food.dat");
         notices.clear();
     }
 };
 
-std::int16_t RecordNumber(std::string_view bytes, std::size_t record)
+std::int16_t recordNumber(std::string_view bytes, std::size_t record)
 {
     const auto lo = static_cast<unsigned char>(bytes[record * kRecordLength]);
     const auto hi = static_cast<unsigned char>(bytes[record * kRecordLength + 1]);
@@ -58,13 +58,13 @@ struct Expected {
 // the first record numbered `wanted`, the caller's text kept when the
 // records run out first, the end of the program when a record numbered 0 or
 // below or above `wanted` comes first or when there is no complete record.
-Expected ReferenceFetch(std::string_view bytes, std::int16_t wanted)
+Expected referenceFetch(std::string_view bytes, std::int16_t wanted)
 {
     const std::size_t records = bytes.size() / kRecordLength;
     if (records == 0)
         return {Outcome::Ended, {}};
     for (std::size_t k = 0; k < records; ++k) {
-        const std::int16_t number = RecordNumber(bytes, k);
+        const std::int16_t number = recordNumber(bytes, k);
         if (number <= 0 || number > wanted)
             return {Outcome::Ended, {}};
         if (number != wanted)
@@ -84,7 +84,7 @@ Expected ReferenceFetch(std::string_view bytes, std::int16_t wanted)
 
 // Every number from 1 up to 64, the last one, and a few spread between;
 // always 1, even for a file that counts 0.
-std::set<std::int16_t> WordNumbersToFetch(std::int32_t count)
+std::set<std::int16_t> wordNumbersToFetch(std::int32_t count)
 {
     const std::int32_t last = std::clamp<std::int32_t>(count, 1, kMaxWordNumber);
     std::set<std::int16_t> numbers;
@@ -95,10 +95,10 @@ std::set<std::int16_t> WordNumbersToFetch(std::int32_t count)
     return numbers;
 }
 
-void CheckFetch(Harness& h, std::string_view bytes, std::int16_t wanted)
+void checkFetch(Harness& h, std::string_view bytes, std::int16_t wanted)
 {
     static const std::string kBefore = "(kept)";
-    const Expected expected = ReferenceFetch(bytes, wanted);
+    const Expected expected = referenceFetch(bytes, wanted);
     std::string word = kBefore;
     bool ended = false;
     h.notices.clear();
@@ -109,26 +109,26 @@ void CheckFetch(Harness& h, std::string_view bytes, std::int16_t wanted)
     }
 
     if (ended) {
-        Check(expected.outcome == Outcome::Ended, "the fetch ended the program on a readable record");
-        Check(h.notices.calls == std::vector<std::string>{"beep", "box", "end"},
+        check(expected.outcome == Outcome::Ended, "the fetch ended the program on a readable record");
+        check(h.notices.calls == std::vector<std::string>{"beep", "box", "end"},
               "a failed fetch beeps, shows one box, then ends the program");
         const auto& box = h.notices.boxes.front();
-        Check(box.text == "File is missing or corrupted!", "a failed fetch shows the missing-file text");
-        Check(box.style == 16, "a failed fetch shows style 16");
-        Check(box.title == std::optional<std::string>("\\food.dat"), "a failed fetch is titled \\food.dat");
-        Check(word == kBefore, "a failed fetch leaves the word alone");
+        check(box.text == "File is missing or corrupted!", "a failed fetch shows the missing-file text");
+        check(box.style == 16, "a failed fetch shows style 16");
+        check(box.title == std::optional<std::string>("\\food.dat"), "a failed fetch is titled \\food.dat");
+        check(word == kBefore, "a failed fetch leaves the word alone");
         return;
     }
-    Check(expected.outcome != Outcome::Ended, "the fetch returned where the program must end");
-    Check(h.notices.calls.empty(), "a fetch that returns shows nothing");
+    check(expected.outcome != Outcome::Ended, "the fetch returned where the program must end");
+    check(h.notices.calls.empty(), "a fetch that returns shows nothing");
     if (expected.outcome == Outcome::Kept) {
-        Check(word == kBefore, "a fetch that runs out of records keeps the word");
+        check(word == kBefore, "a fetch that runs out of records keeps the word");
         return;
     }
-    Check(word.size() <= kWordTextLength, "a fetched word has at most 15 bytes");
-    Check(std::none_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
+    check(word.size() <= kWordTextLength, "a fetched word has at most 15 bytes");
+    check(std::none_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
           "a fetched word holds no byte below 32");
-    Check(word == expected.word, "the fetch returns the word of the first record with the number");
+    check(word == expected.word, "the fetch returns the word of the first record with the number");
 }
 
 }  // namespace
@@ -140,23 +140,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quillow::fuzzing;
     static Harness h;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    WriteWholeFile(h.filePath.c_str(), bytes);
+    writeWholeFile(h.filePath.c_str(), bytes);
     const std::size_t records = size / kRecordLength;
 
     h.notices.clear();
     bool probe = true;
     h.files.CheckCategoryFile(h.categories.CategoryFileName, probe);
-    Check(h.notices.calls.empty(), "the probe shows nothing");
-    Check(probe == (records >= 1 && RecordNumber(bytes, 0) > 0),
+    check(h.notices.calls.empty(), "the probe shows nothing");
+    check(probe == (records >= 1 && recordNumber(bytes, 0) > 0),
           "the probe accepts exactly a first complete record numbered above 0");
 
     std::int32_t count = -1;
     h.files.FindMaxWords(h.categories.CategoryFileName, count);
-    Check(h.notices.calls.empty(), "the count shows nothing");
-    Check(count >= 0 && static_cast<std::size_t>(count) == records, "the count is the number of complete records");
-    Check(!probe || count >= 1, "a file the probe accepts counts at least one record");
+    check(h.notices.calls.empty(), "the count shows nothing");
+    check(count >= 0 && static_cast<std::size_t>(count) == records, "the count is the number of complete records");
+    check(!probe || count >= 1, "a file the probe accepts counts at least one record");
 
-    for (const std::int16_t wanted : WordNumbersToFetch(count))
-        CheckFetch(h, bytes, wanted);
+    for (const std::int16_t wanted : wordNumbersToFetch(count))
+        checkFetch(h, bytes, wanted);
     return 0;
 }
