@@ -33,7 +33,7 @@ void runEventsFor(int milliseconds)
 
 }  // namespace
 
-int PlayerDriverMain(int argc, char** argv)
+int playerDriverMain(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 3)

@@ -22,6 +22,6 @@ inline constexpr const char* kPlayerDriverFlag = "--player-driver";
 // unknown command.
 //
 // Each run has a player of its own, and so a helper of its own.
-int PlayerDriverMain(int argc, char** argv);
+int playerDriverMain(int argc, char** argv);
 
 }  // namespace quillow::testing

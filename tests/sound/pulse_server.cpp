@@ -49,7 +49,7 @@ bool pactlAnswers(const QProcessEnvironment& environment)
 
 }  // namespace
 
-QProcessEnvironment PulseClientEnvironment(const std::filesystem::path& home, const QString& server)
+QProcessEnvironment pulseClientEnvironment(const std::filesystem::path& home, const QString& server)
 {
     {
         std::ofstream config(home / "client.conf");
@@ -73,7 +73,7 @@ PulseServer::PulseServer()
     const auto runtime = m_dir / "pulse";
     std::filesystem::create_directory(runtime);
 
-    QProcessEnvironment environment = PulseClientEnvironment(m_dir.path(), address());
+    QProcessEnvironment environment = pulseClientEnvironment(m_dir.path(), address());
     environment.remove("PULSE_SERVER");
     environment.remove("PULSE_CLIENTCONFIG");
     environment.insert("PULSE_RUNTIME_PATH", qPath(runtime));
@@ -113,7 +113,7 @@ QString PulseServer::address() const
 
 QProcessEnvironment PulseServer::clientEnvironment() const
 {
-    return PulseClientEnvironment(m_dir.path(), address());
+    return pulseClientEnvironment(m_dir.path(), address());
 }
 
 void PulseServer::stop()
@@ -194,7 +194,7 @@ std::vector<std::int16_t> MonitorRecorder::stop()
     return samples;
 }
 
-std::vector<LoudRun> LoudRuns(const std::vector<std::int16_t>& samples, double threshold, int bridge)
+std::vector<LoudRun> loudRuns(const std::vector<std::int16_t>& samples, double threshold, int bridge)
 {
     constexpr int kWindowMs = 10;
     constexpr std::size_t kWindow = kRecordRate * kWindowMs / 1000;

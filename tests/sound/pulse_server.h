@@ -19,7 +19,7 @@ namespace quillow::testing {
 // The environment of a PulseAudio client that talks only to `server` (a
 // "unix:<socket>" address) and keeps its files under `home`: no session bus,
 // no display, no autospawned server.
-QProcessEnvironment PulseClientEnvironment(const std::filesystem::path& home, const QString& server);
+QProcessEnvironment pulseClientEnvironment(const std::filesystem::path& home, const QString& server);
 
 // A private PulseAudio server with one null sink ("null", monitored by
 // "null.monitor"), started in a fresh runtime folder and ended by its own
@@ -85,7 +85,7 @@ struct LoudRun {
     int begin;
     int end;
 };
-std::vector<LoudRun> LoudRuns(const std::vector<std::int16_t>& samples, double threshold = 1000, int bridge = 200);
+std::vector<LoudRun> loudRuns(const std::vector<std::int16_t>& samples, double threshold = 1000, int bridge = 200);
 
 // Starts this test program as the player driver (see player_driver.h) with
 // `folder` and `commands` in `environment`, and returns it running, or not

@@ -20,7 +20,7 @@ namespace {
 
 const std::filesystem::path kShippedSounds = QUILLOW_SOUNDS_DIR;
 
-bool IsTimedCall(const std::string& line)
+bool isTimedCall(const std::string& line)
 {
     for (const char* call : {"start ", "stop ", "lost ", "win ", "end ", "warmup "})
         if (line.starts_with(call))
@@ -29,29 +29,29 @@ bool IsTimedCall(const std::string& line)
 }
 
 // The driver's lines without the timings and the warm-ups.
-std::vector<std::string> Results(const DriverRun& run)
+std::vector<std::string> resultsOf(const DriverRun& run)
 {
     std::vector<std::string> results;
     for (const auto& line : run.lines) {
         if (line.starts_with("warmup"))
             continue;
-        results.push_back(IsTimedCall(line) ? line.substr(0, line.rfind(' ')) : line);
+        results.push_back(isTimedCall(line) ? line.substr(0, line.rfind(' ')) : line);
     }
     return results;
 }
 
 // The longest time, in milliseconds, that one of the driver's calls took
 // to return.
-double LongestCallMs(const DriverRun& run)
+double longestCallMs(const DriverRun& run)
 {
     double longest = 0;
     for (const auto& line : run.lines)
-        if (IsTimedCall(line))
+        if (isTimedCall(line))
             longest = std::max(longest, std::stod(line.substr(line.rfind(' ') + 1)) / 1000);
     return longest;
 }
 
-std::string Describe(const DriverRun& run)
+std::string describe(const DriverRun& run)
 {
     std::string text = "exit " + std::to_string(run.exitCode) + "\n";
     for (const auto& line : run.lines)
@@ -59,7 +59,7 @@ std::string Describe(const DriverRun& run)
     return text + run.errors;
 }
 
-std::string Describe(const std::vector<LoudRun>& runs)
+std::string describe(const std::vector<LoudRun>& runs)
 {
     std::string text = "sound heard (ms):";
     for (const auto& run : runs)
@@ -69,7 +69,7 @@ std::string Describe(const std::vector<LoudRun>& runs)
 
 class SoundHelperOnServer : public ::testing::Test {
 protected:
-    SoundHelperOnServer() { tone = folder.write("tone.wav", ToneWav(3.0)); }
+    SoundHelperOnServer() { tone = folder.write("tone.wav", toneWav(3.0)); }
 
     PulseServer server;
     TempDir folder;
@@ -80,13 +80,13 @@ TEST_F(SoundHelperOnServer, startedSoundIsHeardOnTheSink)
 {
     MonitorRecorder recorder(server);
     const auto run = runPlayerDriver(server.clientEnvironment(), folder.path(), {"start", "tone.wav", "wait", "1200"});
-    const auto runs = LoudRuns(recorder.stop());
-    std::cout << Describe(runs) << "\n";
+    const auto runs = loudRuns(recorder.stop());
+    std::cout << describe(runs) << "\n";
 
-    ASSERT_EQ(Results(run), (std::vector<std::string>{"start 1"})) << Describe(run);
-    EXPECT_EQ(run.exitCode, 0) << Describe(run);
-    ASSERT_EQ(runs.size(), 1u) << Describe(runs);
-    EXPECT_GE(runs[0].end - runs[0].begin, 800) << Describe(runs);
+    ASSERT_EQ(resultsOf(run), (std::vector<std::string>{"start 1"})) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    ASSERT_EQ(runs.size(), 1u) << describe(runs);
+    EXPECT_GE(runs[0].end - runs[0].begin, 800) << describe(runs);
 }
 
 TEST_F(SoundHelperOnServer, stopCurrentCutsTheSoundShortAndItStartsAgain)
@@ -95,15 +95,15 @@ TEST_F(SoundHelperOnServer, stopCurrentCutsTheSoundShortAndItStartsAgain)
     const auto run = runPlayerDriver(server.clientEnvironment(), folder.path(),
                                      {"start", "tone.wav", "wait", "300", "stop", "wait", "700", "start", "tone.wav",
                                       "wait", "300", "stop", "wait", "700"});
-    const auto runs = LoudRuns(recorder.stop());
-    std::cout << Describe(runs) << "\n";
+    const auto runs = loudRuns(recorder.stop());
+    std::cout << describe(runs) << "\n";
 
-    ASSERT_EQ(Results(run), (std::vector<std::string>{"start 1", "stop", "start 1", "stop"})) << Describe(run);
+    ASSERT_EQ(resultsOf(run), (std::vector<std::string>{"start 1", "stop", "start 1", "stop"})) << describe(run);
     // A stop that did not stop gives one long stretch; a start that did not
     // restart the stopped sound gives one short one.
-    ASSERT_EQ(runs.size(), 2u) << Describe(runs);
+    ASSERT_EQ(runs.size(), 2u) << describe(runs);
     for (const auto& heard : runs)
-        EXPECT_LE(heard.end - heard.begin, 600) << Describe(runs);
+        EXPECT_LE(heard.end - heard.begin, 600) << describe(runs);
 }
 
 // The helper dies as a sound plays (killed here; an abort inside the audio
@@ -115,14 +115,14 @@ TEST_F(SoundHelperOnServer, helperThatDiesIsOneFailureAndAFreshOnePlaysOn)
     const auto run = runPlayerDriver(
         server.clientEnvironment(), folder.path(),
         {"start", "tone.wav", "wait", "500", "killhelper", "wait", "500", "start", "tone.wav", "wait", "1200"});
-    const auto runs = LoudRuns(recorder.stop());
-    std::cout << Describe(runs) << "\n";
+    const auto runs = loudRuns(recorder.stop());
+    std::cout << describe(runs) << "\n";
 
-    EXPECT_EQ(Results(run), (std::vector<std::string>{"start 1", "killhelper", "failure", "start 1"})) << Describe(run);
-    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(resultsOf(run), (std::vector<std::string>{"start 1", "killhelper", "failure", "start 1"})) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
     // Cut short by the kill, then heard again from the second start.
-    ASSERT_EQ(runs.size(), 2u) << Describe(runs);
-    EXPECT_LE(runs[0].end - runs[0].begin, 700) << Describe(runs);
+    ASSERT_EQ(runs.size(), 2u) << describe(runs);
+    EXPECT_LE(runs[0].end - runs[0].begin, 700) << describe(runs);
 }
 
 // The output device goes away while a sound plays: the sound fails, once,
@@ -138,8 +138,8 @@ TEST_F(SoundHelperOnServer, deviceThatGoesAwayFailsTheSoundOnce)
                                          driver.write("go\n");
                                      });
 
-    EXPECT_EQ(Results(run), (std::vector<std::string>{"start 1", "sync", "failure"})) << Describe(run);
-    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(resultsOf(run), (std::vector<std::string>{"start 1", "sync", "failure"})) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
 }
 
 // Makes `folder` this process's working folder, and so the one of the
@@ -181,12 +181,12 @@ TEST_F(SoundHelperOnServer, soundInAFolderWhoseNameIsNotUtf8IsHeard)
             environment.insert("QUILLOW_SOUND_HELPER", "quillow-sound");
         MonitorRecorder recorder(server);
         const auto run = runPlayerDriver(environment, ".", {"start", "tone.wav", "wait", "1200"});
-        const auto runs = LoudRuns(recorder.stop());
+        const auto runs = loudRuns(recorder.stop());
 
-        ASSERT_EQ(Results(run), (std::vector<std::string>{"start 1"})) << "helper in folder " << helperInFolder << "\n"
-                                                                       << Describe(run);
-        EXPECT_EQ(run.exitCode, 0) << Describe(run);
-        EXPECT_FALSE(runs.empty()) << "helper in folder " << helperInFolder << ": " << Describe(runs);
+        ASSERT_EQ(resultsOf(run), (std::vector<std::string>{"start 1"})) << "helper in folder " << helperInFolder << "\n"
+                                                                       << describe(run);
+        EXPECT_EQ(run.exitCode, 0) << describe(run);
+        EXPECT_FALSE(runs.empty()) << "helper in folder " << helperInFolder << ": " << describe(runs);
     }
 }
 
@@ -197,17 +197,17 @@ TEST_F(SoundHelperOnServer, shippedSoundsStartColdAndAfterWarmUp)
                                       "start", "Ywin1.WAV", "wait",    "200",  "start",  "Ywin2.WAV", "wait",
                                       "200",   "start",     "End.WAV", "wait", "200",    "lost",      "wait",
                                       "200",   "win",       "wait",    "200",  "end",    "wait",      "500"});
-    std::cout << Describe(run);
+    std::cout << describe(run);
 
     const std::vector<std::string> expected{"start 1", "start 1", "start 1", "start 1", "lost", "win", "end"};
-    EXPECT_EQ(Results(run), expected) << Describe(run);
-    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(resultsOf(run), expected) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
 }
 
 TEST_F(SoundHelperOnServer, brokenFilesAreRefusedAtOnceAndSwitchTheEffectsOff)
 {
     folder.write("Nwin2.WAV", "this is no sound file");
-    const std::string whole = ToneWav(1.0);
+    const std::string whole = toneWav(1.0);
     // A reader that trusted the header would wait for ever for the rest.
     folder.write("End.WAV", whole.substr(0, whole.size() / 2));
     folder.write("Ywin1.WAV", whole.substr(0, 30));
@@ -221,7 +221,7 @@ TEST_F(SoundHelperOnServer, brokenFilesAreRefusedAtOnceAndSwitchTheEffectsOff)
     // The first start shows that the server would play a good file.
     const std::vector<std::string> expected{"start 1", "start 0", "start 0", "start 0", "start 0", "start 0",
                                             "failure", "lost",    "failure", "end",     "failure", "win"};
-    EXPECT_EQ(Results(run), expected) << Describe(run);
+    EXPECT_EQ(resultsOf(run), expected) << describe(run);
 }
 
 TEST_F(SoundHelperOnServer, playingSoundAndNextStartFailOnceEachWhenTheServerGoes)
@@ -239,23 +239,23 @@ TEST_F(SoundHelperOnServer, playingSoundAndNextStartFailOnceEachWhenTheServerGoe
     // The sound that played fails with the server, and so does the next
     // start: one failure each.
     const std::vector<std::string> expected{"start 1", "sync", "failure", "start 1", "failure"};
-    EXPECT_EQ(Results(run), expected) << Describe(run);
+    EXPECT_EQ(resultsOf(run), expected) << describe(run);
 }
 
 TEST(SoundHelperWithoutServer, startFailsAndTheEffectsReportIt)
 {
     const TempDir home;
     const auto environment =
-        PulseClientEnvironment(home.path(), "unix:" + QString::fromStdString((home / "none").string()));
+        pulseClientEnvironment(home.path(), "unix:" + QString::fromStdString((home / "none").string()));
     const auto run =
         runPlayerDriver(environment, kShippedSounds,
                         {"warmup", "start", "Nwin2.WAV", "wait", "1000", "lost", "win", "end", "wait", "1000"});
-    std::cout << Describe(run);
+    std::cout << describe(run);
 
     const std::vector<std::string> expected{"start 1", "failure", "lost",    "win",
                                             "end",     "failure", "failure", "failure"};
-    EXPECT_EQ(Results(run), expected) << Describe(run);
-    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(resultsOf(run), expected) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
 }
 
 // A sound server that hangs (SIGSTOP) holds whatever talks to it, for good
@@ -270,15 +270,15 @@ TEST_F(SoundHelperOnServer, serverHungFromTheStartNeverHoldsTheCallerAndFailsThe
     const auto run = runPlayerDriver(server.clientEnvironment(), kShippedSounds,
                                      {"warmup", "lost", "wait", "3000", "stop", "win", "end", "wait", "3000"});
     const auto elapsed = clock.elapsed();
-    std::cout << Describe(run) << "longest call " << LongestCallMs(run) << " ms, run " << elapsed << " ms\n";
+    std::cout << describe(run) << "longest call " << longestCallMs(run) << " ms, run " << elapsed << " ms\n";
 
     // The later effects go to a fresh helper, which meets the same server.
     const std::vector<std::string> expected{"lost", "failure", "stop", "win", "end", "failure"};
-    EXPECT_EQ(Results(run), expected) << Describe(run);
-    EXPECT_LT(LongestCallMs(run), 1000) << Describe(run);
-    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(resultsOf(run), expected) << describe(run);
+    EXPECT_LT(longestCallMs(run), 1000) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
     // 6 s of waiting; a player that waited for its stuck helper would not end.
-    EXPECT_LT(elapsed, 12000) << Describe(run);
+    EXPECT_LT(elapsed, 12000) << describe(run);
 }
 
 struct StallCase {
@@ -314,15 +314,15 @@ TEST_P(ServerStallsMidGame, effectFailsInTimeAndPlaysAgainOnceTheServerGoesOn)
             driver.write("go\n");
         },
         GetParam().stallMs + 30000);
-    const auto runs = recorder ? LoudRuns(recorder->stop()) : std::vector<LoudRun>{};
-    std::cout << Describe(run) << "longest call " << LongestCallMs(run) << " ms\n" << Describe(runs) << "\n";
+    const auto runs = recorder ? loudRuns(recorder->stop()) : std::vector<LoudRun>{};
+    std::cout << describe(run) << "longest call " << longestCallMs(run) << " ms\n" << describe(runs) << "\n";
 
     // Played, failed while frozen, then played without a failure.
     const std::vector<std::string> expected{"lost", "sync", "lost", "failure", "stop", "sync", "end"};
-    EXPECT_EQ(Results(run), expected) << Describe(run);
-    EXPECT_LT(LongestCallMs(run), 1000) << Describe(run);
-    EXPECT_EQ(run.exitCode, 0) << Describe(run);
-    EXPECT_FALSE(runs.empty()) << "the effect after the stall was not heard; " << Describe(runs);
+    EXPECT_EQ(resultsOf(run), expected) << describe(run);
+    EXPECT_LT(longestCallMs(run), 1000) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    EXPECT_FALSE(runs.empty()) << "the effect after the stall was not heard; " << describe(runs);
 }
 
 // Libpulse gives up on a server after about 30 s; a longer stall is the one

@@ -51,7 +51,7 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-int EnvironmentNumber(const char* name, int fallback)
+int environmentNumber(const char* name, int fallback)
 {
     const char* text = std::getenv(name);
     return text && *text ? std::atoi(text) : fallback;
@@ -61,7 +61,7 @@ int EnvironmentNumber(const char* name, int fallback)
 // not, plays one or two effects, some cut short by a stop or by the next
 // effect, and ends at a random point: before a sound begins, in the middle
 // of one, or after it has ended.
-QStringList RandomCycle(std::mt19937& random)
+QStringList randomCycle(std::mt19937& random)
 {
     const auto pick = [&random](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
     static const char* const kEffects[] = {"lost", "win", "end"};
@@ -91,13 +91,13 @@ struct Ending {
 
 // Runs the cycles `batch` at a time, each in a player process of its own,
 // so that several players and their helpers meet on the server at once.
-std::vector<Ending> RunCycles(const PulseServer& server, std::mt19937& random, int cycles, int batch)
+std::vector<Ending> runCycles(const PulseServer& server, std::mt19937& random, int cycles, int batch)
 {
     std::vector<Ending> endings;
     while (static_cast<int>(endings.size()) < cycles) {
         std::vector<std::pair<QStringList, std::unique_ptr<QProcess>>> running;
         for (int i = 0; i < batch && static_cast<int>(endings.size() + running.size()) < cycles; ++i) {
-            QStringList commands = RandomCycle(random);
+            QStringList commands = randomCycle(random);
             auto driver = startPlayerDriver(server.clientEnvironment(), kShippedSounds, commands);
             running.emplace_back(std::move(commands), std::move(driver));
         }
@@ -125,8 +125,8 @@ std::vector<Ending> RunCycles(const PulseServer& server, std::mt19937& random, i
 // with QUILLOW_SOUND_STRESS_SEED and QUILLOW_SOUND_STRESS_CYCLES.
 TEST(SoundStress, soundPathNeverEndsTheProcessUnderLoad)
 {
-    const int cycles = EnvironmentNumber("QUILLOW_SOUND_STRESS_CYCLES", 300);
-    const auto seed = static_cast<unsigned>(EnvironmentNumber(
+    const int cycles = environmentNumber("QUILLOW_SOUND_STRESS_CYCLES", 300);
+    const auto seed = static_cast<unsigned>(environmentNumber(
         "QUILLOW_SOUND_STRESS_SEED", static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count())));
     std::cout << "seed " << seed << ", " << cycles << " cycles" << std::endl;
     std::mt19937 random(seed);
@@ -135,7 +135,7 @@ TEST(SoundStress, soundPathNeverEndsTheProcessUnderLoad)
     std::vector<Ending> endings;
     {
         const CpuLoad load;
-        endings = RunCycles(server, random, cycles, 3);
+        endings = runCycles(server, random, cycles, 3);
     }
     int crashed = 0;
     int otherStatus = 0;

@@ -23,8 +23,8 @@ using testing::TempDir;
 using testing::ToneSamples;
 using testing::WavFormat;
 
-const std::string kFmt = Chunk("fmt ", WavFormat().body());
-const std::string kData = Chunk("data", ToneSamples(0.1));
+const std::string kFmt = chunk("fmt ", WavFormat().body());
+const std::string kData = chunk("data", toneSamples(0.1));
 
 struct WavCase {
     const char* name;
@@ -49,69 +49,69 @@ TEST_P(WavFileCheck, acceptsExactlyWhatThePlayerCanPlay)
 INSTANTIATE_TEST_SUITE_P(
     Layouts, WavFileCheck,
     ::testing::Values(
-        WavCase{"plainMono16", Riff(kFmt + kData), true},
-        WavCase{"stereo8", Riff(Chunk("fmt ", WavFormat().channels(2).bits(8).body()) + kData), true},
-        WavCase{"mono24", Riff(Chunk("fmt ", WavFormat().bits(24).body()) + Chunk("data", std::string(300, '\1'))),
+        WavCase{"plainMono16", riff(kFmt + kData), true},
+        WavCase{"stereo8", riff(chunk("fmt ", WavFormat().channels(2).bits(8).body()) + kData), true},
+        WavCase{"mono24", riff(chunk("fmt ", WavFormat().bits(24).body()) + chunk("data", std::string(300, '\1'))),
                 true},
         WavCase{"stereo32",
-                Riff(Chunk("fmt ", WavFormat().channels(2).bits(32).body()) + Chunk("data", std::string(64, '\1'))),
+                riff(chunk("fmt ", WavFormat().channels(2).bits(32).body()) + chunk("data", std::string(64, '\1'))),
                 true},
-        WavCase{"oddLength8BitData", Riff(Chunk("fmt ", WavFormat().bits(8).body()) + Chunk("data", "abc")), true},
-        WavCase{"format18Bytes", Riff(Chunk("fmt ", WavFormat().extra(std::string(2, '\0')).body()) + kData), true},
-        WavCase{"listChunkBeforeFormat", Riff(Chunk("LIST", "INFOISFT") + kFmt + kData), true},
-        WavCase{"factChunkBetween", Riff(kFmt + Chunk("fact", std::string("\1\0\0\0", 4)) + kData), true},
-        WavCase{"chunkAfterData", Riff(kFmt + kData + Chunk("LIST", "x")), true},
-        WavCase{"trailingBytesAfterData", Riff(kFmt + kData) + "JUNK", true},
-        WavCase{"riffSizeTooSmall", Riff(kFmt + kData, 4), true},
-        WavCase{"riffSizeTooLarge", Riff(kFmt + kData, 0xFFFFFFFF), true},
-        WavCase{"rate8000", Riff(Chunk("fmt ", WavFormat().rate(8000).body()) + kData), true},
+        WavCase{"oddLength8BitData", riff(chunk("fmt ", WavFormat().bits(8).body()) + chunk("data", "abc")), true},
+        WavCase{"format18Bytes", riff(chunk("fmt ", WavFormat().extra(std::string(2, '\0')).body()) + kData), true},
+        WavCase{"listChunkBeforeFormat", riff(chunk("LIST", "INFOISFT") + kFmt + kData), true},
+        WavCase{"factChunkBetween", riff(kFmt + chunk("fact", std::string("\1\0\0\0", 4)) + kData), true},
+        WavCase{"chunkAfterData", riff(kFmt + kData + chunk("LIST", "x")), true},
+        WavCase{"trailingBytesAfterData", riff(kFmt + kData) + "JUNK", true},
+        WavCase{"riffSizeTooSmall", riff(kFmt + kData, 4), true},
+        WavCase{"riffSizeTooLarge", riff(kFmt + kData, 0xFFFFFFFF), true},
+        WavCase{"rate8000", riff(chunk("fmt ", WavFormat().rate(8000).body()) + kData), true},
 
         WavCase{"emptyFile", "", false}, WavCase{"garbage", "\x13\x37garbage that is no sound at all\xff\xfe", false},
-        WavCase{"riffOnly", "RIFF", false}, WavCase{"headerCutAfterWave", Riff(""), false},
-        WavCase{"cutInsideChunkHeader", Riff("fmt \x10\0"), false},
-        WavCase{"cutInsideFormat", Riff(kFmt.substr(0, 14)), false}, WavCase{"noDataChunk", Riff(kFmt), false},
-        WavCase{"noFormatChunk", Riff(kData), false},
+        WavCase{"riffOnly", "RIFF", false}, WavCase{"headerCutAfterWave", riff(""), false},
+        WavCase{"cutInsideChunkHeader", riff("fmt \x10\0"), false},
+        WavCase{"cutInsideFormat", riff(kFmt.substr(0, 14)), false}, WavCase{"noDataChunk", riff(kFmt), false},
+        WavCase{"noFormatChunk", riff(kData), false},
         // Qt would wait for ever for a format that never comes.
-        WavCase{"dataBeforeFormat", Riff(kData + kFmt), false},
+        WavCase{"dataBeforeFormat", riff(kData + kFmt), false},
         // Qt would wait for ever for the missing sound bytes.
-        WavCase{"dataRunsPastEndOfFile", Riff(kFmt + ChunkClaiming("data", 88200, ToneSamples(0.01))), false},
-        WavCase{"dataSizeUnset", Riff(kFmt + ChunkClaiming("data", 0xFFFFFFFF, ToneSamples(0.01))), false},
-        WavCase{"emptyData", Riff(kFmt + Chunk("data", "")), false},
-        WavCase{"partFrame", Riff(Chunk("fmt ", WavFormat().channels(2).body()) + Chunk("data", std::string(6, '\1'))),
+        WavCase{"dataRunsPastEndOfFile", riff(kFmt + chunkClaiming("data", 88200, toneSamples(0.01))), false},
+        WavCase{"dataSizeUnset", riff(kFmt + chunkClaiming("data", 0xFFFFFFFF, toneSamples(0.01))), false},
+        WavCase{"emptyData", riff(kFmt + chunk("data", "")), false},
+        WavCase{"partFrame", riff(chunk("fmt ", WavFormat().channels(2).body()) + chunk("data", std::string(6, '\1'))),
                 false},
-        WavCase{"formatTooShort", Riff(Chunk("fmt ", WavFormat().body().substr(0, 14)) + kData), false},
-        WavCase{"oddSizedChunkBeforeData", Riff(Chunk("LIST", "INFOabc") + kFmt + kData), false},
-        WavCase{"rifx", "RIFX" + Riff(kFmt + kData).substr(4), false},
-        WavCase{"notWave", "RIFF" + Riff(kFmt + kData).substr(4, 4) + "AVI " + (kFmt + kData), false},
+        WavCase{"formatTooShort", riff(chunk("fmt ", WavFormat().body().substr(0, 14)) + kData), false},
+        WavCase{"oddSizedChunkBeforeData", riff(chunk("LIST", "INFOabc") + kFmt + kData), false},
+        WavCase{"rifx", "RIFX" + riff(kFmt + kData).substr(4), false},
+        WavCase{"notWave", "RIFF" + riff(kFmt + kData).substr(4, 4) + "AVI " + (kFmt + kData), false},
         WavCase{"floatFormat",
-                Riff(Chunk("fmt ", WavFormat().tag(3).bits(32).body()) + Chunk("data", std::string(64, '\0'))), false},
-        WavCase{"aLawFormat", Riff(Chunk("fmt ", WavFormat().tag(6).bits(8).body()) + kData), false},
+                riff(chunk("fmt ", WavFormat().tag(3).bits(32).body()) + chunk("data", std::string(64, '\0'))), false},
+        WavCase{"aLawFormat", riff(chunk("fmt ", WavFormat().tag(6).bits(8).body()) + kData), false},
         WavCase{"extensibleFormat",
-                Riff(Chunk("fmt ", WavFormat().tag(0xFFFE).extra(std::string(24, '\0')).body()) + kData), false},
-        WavCase{"noChannels", Riff(Chunk("fmt ", WavFormat().channels(0).blockAlign(2).body()) + kData), false},
+                riff(chunk("fmt ", WavFormat().tag(0xFFFE).extra(std::string(24, '\0')).body()) + kData), false},
+        WavCase{"noChannels", riff(chunk("fmt ", WavFormat().channels(0).blockAlign(2).body()) + kData), false},
         WavCase{"sixChannels",
-                Riff(Chunk("fmt ", WavFormat().channels(6).body()) + Chunk("data", std::string(120, '\1'))), false},
-        WavCase{"twelveBits", Riff(Chunk("fmt ", WavFormat().bits(12).blockAlign(2).body()) + kData), false},
-        WavCase{"blockAlignWrong", Riff(Chunk("fmt ", WavFormat().blockAlign(4).body()) + kData), false},
+                riff(chunk("fmt ", WavFormat().channels(6).body()) + chunk("data", std::string(120, '\1'))), false},
+        WavCase{"twelveBits", riff(chunk("fmt ", WavFormat().bits(12).blockAlign(2).body()) + kData), false},
+        WavCase{"blockAlignWrong", riff(chunk("fmt ", WavFormat().blockAlign(4).body()) + kData), false},
         // A rate of 1 makes Qt 6.4 divide by zero and end the program.
-        WavCase{"rate1", Riff(Chunk("fmt ", WavFormat().rate(1).body()) + kData), false},
-        WavCase{"rate0", Riff(Chunk("fmt ", WavFormat().rate(0).body()) + kData), false},
-        WavCase{"rateAbovePulseAudio", Riff(Chunk("fmt ", WavFormat().rate(400000).body()) + kData), false}),
+        WavCase{"rate1", riff(chunk("fmt ", WavFormat().rate(1).body()) + kData), false},
+        WavCase{"rate0", riff(chunk("fmt ", WavFormat().rate(0).body()) + kData), false},
+        WavCase{"rateAbovePulseAudio", riff(chunk("fmt ", WavFormat().rate(400000).body()) + kData), false}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(WavFileCheck, manyChunksBeforeDataAreRefused)
 {
     std::string filler;
     for (int i = 0; i < 300; ++i)
-        filler += Chunk("JUNK", "");
+        filler += chunk("JUNK", "");
     const TempDir dir;
-    EXPECT_FALSE(isPlayableWav(dir.write("many.wav", Riff(kFmt + filler + kData))));
+    EXPECT_FALSE(isPlayableWav(dir.write("many.wav", riff(kFmt + filler + kData))));
 }
 
 TEST(WavFileCheck, onlyRegularFilesCount)
 {
     const TempDir dir;
-    const auto good = dir.write("good.wav", Riff(kFmt + kData));
+    const auto good = dir.write("good.wav", riff(kFmt + kData));
     std::filesystem::create_directory(dir / "folder.wav");
     std::filesystem::create_symlink(good, dir / "link.wav");
     std::filesystem::create_symlink(dir / "gone.wav", dir / "dangling.wav");
@@ -156,7 +156,7 @@ TEST_P(WavFileSize, filesAboveSixteenMebibytesAreRefusedWithoutBeingRead)
 {
     const TempDir dir;
     const std::uint64_t size = GetParam().fileSize;
-    const std::string header = Riff(kFmt + ChunkClaiming("data", static_cast<std::uint32_t>(size - 44), ""));
+    const std::string header = riff(kFmt + chunkClaiming("data", static_cast<std::uint32_t>(size - 44), ""));
     ASSERT_EQ(header.size(), 44u);
     const auto wav = dir.write("big.wav", header);
     std::filesystem::resize_file(wav, size);
@@ -186,11 +186,11 @@ TEST(WavFileCheck, shippedSoundsArePlayable)
 TEST(WavLayout, namesTheSampleFormatAndWhereTheSamplesLie)
 {
     const TempDir dir;
-    const std::string list = Chunk("LIST", "INFOISFT");
+    const std::string list = chunk("LIST", "INFOISFT");
     const std::string samples(600, '\1');
     const auto path =
-        dir.write("sound.wav", Riff(list + Chunk("fmt ", WavFormat().channels(2).bits(24).rate(8000).body()) +
-                                    Chunk("data", samples)));
+        dir.write("sound.wav", riff(list + chunk("fmt ", WavFormat().channels(2).bits(24).rate(8000).body()) +
+                                    chunk("data", samples)));
     const RegularFile file(path);
     const auto layout = readWavLayout(file);
     ASSERT_TRUE(layout);

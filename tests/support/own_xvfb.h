@@ -50,7 +50,7 @@ private:
 // with `variable` set to `dir`, which makes the named test take its
 // pictures there instead of starting a server. Returns the child's exit
 // code, or -1 when it did not finish in time; `output` gets what it printed.
-inline int RerunOnDisplay(const QString& display, int scale, const char* variable, const QString& dir,
+inline int rerunOnDisplay(const QString& display, int scale, const char* variable, const QString& dir,
                           const QString& testName, QString& output)
 {
     QProcess shooter;

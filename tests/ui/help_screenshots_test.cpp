@@ -84,7 +84,7 @@ TEST(HelpScreenshots, savesBothWindowsAtScaleOneAndTwoOnOwnXvfb)
 
     for (int scale : {1, 2}) {
         QString output;
-        ASSERT_EQ(testing::RerunOnDisplay(server.display(), scale, kShotDirVariable, dir,
+        ASSERT_EQ(testing::rerunOnDisplay(server.display(), scale, kShotDirVariable, dir,
                                           "HelpScreenshots.savesBothWindowsAtScaleOneAndTwoOnOwnXvfb", output),
                   0)
             << "scale " << scale << "\n"

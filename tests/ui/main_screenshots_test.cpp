@@ -64,7 +64,7 @@ TEST(MainScreenshots, ClientAreaKeepsItsSizeAndDrawingAtEveryScale)
 
     for (int scale : {1, 2, 3}) {
         QString output;
-        ASSERT_EQ(testing::RerunOnDisplay(server.display(), scale, kShotDirVariable, dir,
+        ASSERT_EQ(testing::rerunOnDisplay(server.display(), scale, kShotDirVariable, dir,
                                           "MainScreenshots.ClientAreaKeepsItsSizeAndDrawingAtEveryScale", output),
                   0)
             << "scale " << scale << "\n"
@@ -204,7 +204,7 @@ TEST(MainScreenshots, StandardBarsMenuMarksAndClearWordRowAtEveryScale)
 
     for (int scale : {1, 2, 3}) {
         QString output;
-        ASSERT_EQ(testing::RerunOnDisplay(server.display(), scale, kLookDirVariable, dir,
+        ASSERT_EQ(testing::rerunOnDisplay(server.display(), scale, kLookDirVariable, dir,
                                           "MainScreenshots.StandardBarsMenuMarksAndClearWordRowAtEveryScale", output),
                   0)
             << "scale " << scale << "\n"
