@@ -11,7 +11,7 @@
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], quillow::testing::kPlayerDriverFlag) == 0)
-        return quillow::testing::PlayerDriverMain(argc, argv);
+        return quillow::testing::playerDriverMain(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();

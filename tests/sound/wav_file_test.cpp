@@ -16,11 +16,11 @@
 namespace quillow {
 namespace {
 
-using testing::Chunk;
-using testing::ChunkClaiming;
-using testing::Riff;
+using testing::chunk;
+using testing::chunkClaiming;
+using testing::riff;
 using testing::TempDir;
-using testing::ToneSamples;
+using testing::toneSamples;
 using testing::WavFormat;
 
 const std::string kFmt = chunk("fmt ", WavFormat().body());
