@@ -346,27 +346,7 @@ void GameSession::setAllLetters(bool enabled)
     m_pending.lettersEnabled = enabled;
 }
 
-std::string GameSession::placesText() const
-{
-    const GameState& game = m_game.state();
-    std::string text;
-    for (int i = 0; i <= game.LastLetterIndex && i < kPlaceCount; ++i) {
-        const auto place = static_cast<std::size_t>(i);
-        if (!text.empty())
-            text += ' ';
-        text += game.LetterShown[place] ? utf8From1252(game.WordLetters[place]) : "_";
-    }
-    return text;
-}
-
-std::string GameSession::figureDescription() const
-{
-    const GameState& game = m_game.state();
-    const int limit = game.AdvancedLevel ? Game::kAdvancedLimit : Game::kBeginnerLimit;
-    return std::to_string(game.WrongGuesses) + " of " + std::to_string(limit) + " wrong guesses";
-}
-
-std::string GameSession::placesSpoken() const
+std::string GameSession::placesJoined(std::string_view hidden, std::string_view space) const
 {
     const GameState& game = m_game.state();
     std::string text;
@@ -375,13 +355,30 @@ std::string GameSession::placesSpoken() const
         if (!text.empty())
             text += ' ';
         if (!game.LetterShown[place])
-            text += "blank";
-        else if (game.WordLetters[place] == " ")
-            text += "space";
+            text += hidden;
+        else if (game.WordLetters[place] == " " && !space.empty())
+            text += space;
         else
             text += utf8From1252(game.WordLetters[place]);
     }
     return text;
+}
+
+std::string GameSession::placesText() const
+{
+    return placesJoined("_", {});
+}
+
+std::string GameSession::placesSpoken() const
+{
+    return placesJoined("blank", "space");
+}
+
+std::string GameSession::figureDescription() const
+{
+    const GameState& game = m_game.state();
+    const int limit = game.AdvancedLevel ? Game::kAdvancedLimit : Game::kBeginnerLimit;
+    return std::to_string(game.WrongGuesses) + " of " + std::to_string(limit) + " wrong guesses";
 }
 
 std::string GameSession::word() const

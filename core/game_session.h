@@ -164,6 +164,9 @@ private:
 
     SessionUpdate take();
     void showPending();
+    // The places joined by spaces: `hidden` for a letter still hidden,
+    // `space` (when not empty) for a space, the character otherwise.
+    std::string placesJoined(std::string_view hidden, std::string_view space) const;
     bool askStartNewGame();
 
     void newGameCommand();

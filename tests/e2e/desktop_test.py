@@ -22,7 +22,8 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quillow_session import Failure, check, check_equal, run_scenario_command, wait_until  # noqa: E402
+from quillow_session import (  # noqa: E402
+    check, check_equal, run_scenario_command, stop_process, wait_until)
 
 FOOD = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n"
 # The client area's top-left corner, at 15 twips to the pixel: 1788 and
@@ -224,13 +225,7 @@ class Weston:
             self.log.flush()
             with open(self.log.name, errors="replace") as log:
                 print(f"--- weston ended with status {self.process.returncode} ---\n" + log.read())
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(5)
+        stop_process(self.process)
         self.log.close()
 
 

@@ -20,7 +20,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quillow_session import check, run_scenario_command, wait_until
+from quillow_session import check, run_scenario_command, stop_process, wait_until
 
 WORD = "TURNIP"
 SOUND_ON = "[Category]\nFile= 2\n[Settings]\nPlaySound= 1\n"
@@ -74,12 +74,7 @@ class PulseServer:
     def stop(self):
         if self.process.poll() is None:
             self.thaw()
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(5)
+        stop_process(self.process)
         self.log.close()
 
 

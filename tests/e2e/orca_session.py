@@ -29,7 +29,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quillow_session import GameSession, Failure, check, wait_until, _stop  # noqa: E402
+from quillow_session import GameSession, Failure, check, wait_until, stop_process  # noqa: E402
 from game_sound_test import PulseServer  # noqa: E402
 
 # "HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'" then the voice, as " voice=x",
@@ -215,9 +215,9 @@ class OrcaSession(GameSession):
     def __exit__(self, *exc):
         if self._keys:
             self._keys.close()
-        _stop(self.game)
+        stop_process(self.game)
         pids = self.speech_server_pids() if self._orca else []
-        _stop(self._orca)
+        stop_process(self._orca)
         # speech-dispatcher outlives Orca (it was autospawned with Orca's
         # environment): end it by its process id.
         for pid in pids:

@@ -133,7 +133,7 @@ def send_wm_delete_window(display_name, window_id):
         x11.XCloseDisplay(display)
 
 
-def _stop(process, grace=5.0):
+def stop_process(process, grace=5.0):
     """Ends one process this session started, by its id, and reaps it."""
     if process is None or process.poll() is not None:
         return
@@ -355,7 +355,7 @@ class GameSession(contextlib.AbstractContextManager):
 
     def stop_game(self):
         """Ends the game by its process id, so that another can start."""
-        _stop(self.game)
+        stop_process(self.game)
         if self._game_log:
             self._game_log.close()
             self._game_log = None
@@ -758,12 +758,12 @@ class GameSession(contextlib.AbstractContextManager):
     # Teardown ------------------------------------------------------------
 
     def __exit__(self, *exc):
-        _stop(self.game)
-        _stop(self._window_manager)
-        _stop(self._registry)
-        _stop(self._launcher)
-        _stop(self._bus)
-        _stop(self._xvfb)
+        stop_process(self.game)
+        stop_process(self._window_manager)
+        stop_process(self._registry)
+        stop_process(self._launcher)
+        stop_process(self._bus)
+        stop_process(self._xvfb)
         if self._game_log:
             self._game_log.close()
         if exc[0] is not None and os.path.exists(os.path.join(self.root, "game.log")):

@@ -118,7 +118,8 @@ TEST_F(SoundHelperOnServer, helperThatDiesIsOneFailureAndAFreshOnePlaysOn)
     const auto runs = loudRuns(recorder.stop());
     std::cout << describe(runs) << "\n";
 
-    EXPECT_EQ(resultsOf(run), (std::vector<std::string>{"start 1", "killhelper", "failure", "start 1"})) << describe(run);
+    EXPECT_EQ(resultsOf(run), (std::vector<std::string>{"start 1", "killhelper", "failure", "start 1"}))
+        << describe(run);
     EXPECT_EQ(run.exitCode, 0) << describe(run);
     // Cut short by the kill, then heard again from the second start.
     ASSERT_EQ(runs.size(), 2u) << describe(runs);
@@ -183,8 +184,9 @@ TEST_F(SoundHelperOnServer, soundInAFolderWhoseNameIsNotUtf8IsHeard)
         const auto run = runPlayerDriver(environment, ".", {"start", "tone.wav", "wait", "1200"});
         const auto runs = loudRuns(recorder.stop());
 
-        ASSERT_EQ(resultsOf(run), (std::vector<std::string>{"start 1"})) << "helper in folder " << helperInFolder << "\n"
-                                                                       << describe(run);
+        ASSERT_EQ(resultsOf(run), (std::vector<std::string>{"start 1"}))
+            << "helper in folder " << helperInFolder << "\n"
+            << describe(run);
         EXPECT_EQ(run.exitCode, 0) << describe(run);
         EXPECT_FALSE(runs.empty()) << "helper in folder " << helperInFolder << ": " << describe(runs);
     }

@@ -1,5 +1,8 @@
 // The game's own drawings in any theme: its lettering reads at 4.5:1 on what
 // lies behind it, and the default light theme draws exactly as before.
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -76,11 +79,22 @@ TEST(Pictures, areDrawnAsBeforeWhereTheirLetteringReads)
     }
 }
 
+// A theme's ground (toolbar or dialog face) and its text colour.
 struct Ground {
     const char* name;
     QColor ground;
     QColor text;
 };
+
+void PrintTo(const Ground& g, std::ostream* os)
+{
+    *os << g.name << " (" << g.text.name().toStdString() << " on " << g.ground.name().toStdString() << ")";
+}
+
+std::string groundName(const ::testing::TestParamInfo<Ground>& info)
+{
+    return info.param.name;
+}
 
 class PicturesOnAGround : public ::testing::TestWithParam<Ground> {};
 
@@ -100,20 +114,14 @@ INSTANTIATE_TEST_SUITE_P(Themes, PicturesOnAGround,
                                            Ground{"adwaitaDark", QColor("#353535"), QColor("#eeeeec")},
                                            Ground{"black", Qt::black, Qt::white},
                                            Ground{"darkWithoutAReadableText", QColor("#202020"), QColor("#303030")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         groundName);
 
-struct Face {
-    const char* name;
-    QColor window;
-    QColor text;
-};
-
-class AboutOnAFace : public ::testing::TestWithParam<Face> {};
+class AboutOnAFace : public ::testing::TestWithParam<Ground> {};
 
 TEST_P(AboutOnAFace, titleAndVersionRead)
 {
     QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Window, GetParam().window);
+    palette.setColor(QPalette::Window, GetParam().ground);
     palette.setColor(QPalette::WindowText, GetParam().text);
     const QPalette before = QApplication::palette();
     QApplication::setPalette(palette);
@@ -128,11 +136,11 @@ TEST_P(AboutOnAFace, titleAndVersionRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, AboutOnAFace,
-                         ::testing::Values(Face{"fusionLight", QColor("#efefef"), Qt::black},
-                                           Face{"white", Qt::white, Qt::black},
-                                           Face{"adwaitaDark", QColor("#353535"), QColor("#eeeeec")},
-                                           Face{"black", Qt::black, Qt::white}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(Ground{"fusionLight", QColor("#efefef"), Qt::black},
+                                           Ground{"white", Qt::white, Qt::black},
+                                           Ground{"adwaitaDark", QColor("#353535"), QColor("#eeeeec")},
+                                           Ground{"black", Qt::black, Qt::white}),
+                         groundName);
 
 // On a light face the title and the version keep their own colours.
 TEST(AboutOnALightFace, keepsItsRedTitleAndBlueVersion)
