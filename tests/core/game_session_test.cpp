@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnusableStart{"missingFile", 2, {}, 2},
                       // The menu marks, the lookup and the bad mark each report it.
                       UnusableStart{"noSavedCategory", 0, {kValueNotFound, kValueNotFound, kValueNotFound}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Session, NewGameDuringAGameAsksFirst)
 {
@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "A, right. You Win! The word is LLAMA"},
         PressCase{"lost", "BCDEF", 'G', LetterOutcome::Lost, SoundCue::End, "You Lost!",
                   "G, wrong. You Lost! The word is LLAMA"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Session, AfterTheEndAPressOnlyMovesTheFocusAndATypedLetterNeedsItsButton)
 {
