@@ -41,7 +41,7 @@ namespace {
 constexpr int kRequests = 0;  // the game's socket is the standard input
 
 struct Sound {
-    pa_sample_spec spec{};
+    pa_sample_spec pcm{};  // the samples' format, rate and channels
     std::string samples;
 };
 
@@ -157,11 +157,11 @@ private:
         if (!layout)
             return nullptr;
         Sound made;
-        made.spec.format = sampleFormat(*layout);
-        made.spec.rate = layout->rate;
-        made.spec.channels = static_cast<std::uint8_t>(layout->channels);
+        made.pcm.format = sampleFormat(*layout);
+        made.pcm.rate = layout->rate;
+        made.pcm.channels = static_cast<std::uint8_t>(layout->channels);
         made.samples.resize(layout->dataLength);
-        if (!pa_sample_spec_valid(&made.spec) ||
+        if (!pa_sample_spec_valid(&made.pcm) ||
             !file.readAt(layout->dataOffset, made.samples.data(), made.samples.size()))
             return nullptr;
         return &m_sounds.emplace(path, std::move(made)).first->second;
@@ -218,7 +218,7 @@ private:
 
     void startStream()
     {
-        pa_stream* stream = pa_stream_new(m_context, "Quillow", &m_play->sound->spec, nullptr);
+        pa_stream* stream = pa_stream_new(m_context, "Quillow", &m_play->sound->pcm, nullptr);
         if (!stream) {
             endPlay(helper::kFailed);
             return;
