@@ -166,6 +166,10 @@ void frmAbout::applyColours()
         face.setColor(QPalette::Window, window.darker(shade));
     }
     setPalette(face);
+    // A settings tool may have given every widget the new palette as its
+    // own; the box's controls inherit the face again, as at start.
+    for (QWidget* widget : findChildren<QWidget*>())
+        widget->setPalette(QPalette());
     // The title and the version keep their colours where they read on the
     // face; on a dark face they take the theme's own text colour.
     const QColor faceColour = face.color(QPalette::Window);

@@ -176,9 +176,13 @@ void frmMain::placeOnScreen()
 
 void frmMain::applyAppearance()
 {
+    // A settings tool that applies a new look may give every widget the new
+    // palette as its own; the board's controls inherit again, as at start.
+    for (QWidget* widget : m_client->findChildren<QWidget*>())
+        widget->setPalette(QPalette());
     // The board keeps its own green and its labels their own colours
-    // whatever the theme; a settings tool that applies a new look may reset
-    // the palettes of all widgets.
+    // whatever the theme.
+    m_client->setPalette(QPalette());
     QPalette board = m_client->palette();
     board.setColor(QPalette::Window, kGreen);
     m_client->setPalette(board);

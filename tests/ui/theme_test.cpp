@@ -177,13 +177,15 @@ public:
         QApplication::setPalette(palette);
         settle();
     }
-    // The tool resets every widget's own palette, as qt6ct's live switch
-    // does, and tells each widget the theme changed.
+    // The tool gives every widget the new palette as its own, as qt6ct's
+    // live switch does, and tells each widget the theme changed.
     void resetWidgets(const QPalette& palette)
     {
         QApplication::setPalette(palette);
+        // Every role marked as set, as a widget's own palette.
+        const QPalette own = systemPalette();
         for (QWidget* widget : QApplication::allWidgets()) {
-            widget->setPalette(QPalette());
+            widget->setPalette(own);
             QEvent change(QEvent::ThemeChange);
             QCoreApplication::sendEvent(widget, &change);
         }
