@@ -209,7 +209,7 @@ def themed(theme):
         ax, ay, _, _ = s.extents(about)
         face = collections.Counter(pixels(shot, ax + 30, ay + 150, 100, 40)).most_common(1)[0][0]
         if luminance(face) < 0.18:
-            for twips in (960, 975, 3120, 4200, 4215):
+            for twips in (945, 960, 3120, 4188, 4200):
                 line = pixels(shot, ax + 100, ay + round(twips / 15), 1, 1)[0]
                 check(contrast(line, face) >= TEXT_CONTRAST,
                       f"the rule at {twips} twips ({line}) on the face {face}: {contrast(line, face):.2f}:1")
