@@ -269,17 +269,21 @@ protected:
 
 TEST_F(MainWindowAcrossALiveSwitch, followsTheNewPaletteAndKeepsTheBoardsOwnColours)
 {
-    for (const bool reset : {false, true}) {
-        if (reset)
-            theme.resetWidgets(kDark);
-        else
-            theme.set(kDark);
-        const QColor window = kDark.color(QPalette::Window);
-        EXPECT_EQ(h.find<QToolBar>("tbToolBar")->palette().color(QPalette::Window), window) << reset;
-        EXPECT_EQ(h.statusBar()->palette().color(QPalette::Window), window) << reset;
-        EXPECT_EQ(h.statusBar()->panel(2)->palette().color(QPalette::WindowText), kDark.color(QPalette::WindowText));
-        expectBoardColours();
-        expectToolBarFits();
+    for (const QPalette& palette : {kDark, kBlack, QPalette(theme.before())}) {
+        for (const bool reset : {false, true}) {
+            if (reset)
+                theme.resetWidgets(palette);
+            else
+                theme.set(palette);
+            const QColor window = palette.color(QPalette::Window);
+            SCOPED_TRACE(window.name().toStdString() + (reset ? ", widgets given the palette" : ""));
+            EXPECT_EQ(h.find<QToolBar>("tbToolBar")->palette().color(QPalette::Window), window);
+            EXPECT_EQ(h.statusBar()->palette().color(QPalette::Window), window);
+            EXPECT_EQ(h.statusBar()->panel(2)->palette().color(QPalette::WindowText),
+                      palette.color(QPalette::WindowText));
+            expectBoardColours();
+            expectToolBarFits();
+        }
     }
 }
 
