@@ -1,6 +1,7 @@
 #include "appearance.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QIconEngine>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +68,51 @@ public:
 
 private:
     QByteArray m_svg;
+};
+
+class AppearanceWatch : public QObject {
+public:
+    AppearanceWatch(QWidget& window, std::function<void()> onChanged)
+        : QObject(&window), m_window(window), m_onChanged(std::move(onChanged))
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::ThemeChange:
+            if (watched == &m_window && !m_applying && !m_pending) {
+                // Redone once the change is complete: a settings tool sets
+                // the palette and the style one after the other, and a
+                // widget's own handler of a style change, which runs after
+                // this filter, puts the style's margins back.
+                m_pending = true;
+                QMetaObject::invokeMethod(
+                    this, [this] { apply(); }, Qt::QueuedConnection);
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        m_pending = false;
+        m_applying = true;
+        m_onChanged();
+        m_applying = false;
+    }
+
+    QWidget& m_window;
+    std::function<void()> m_onChanged;
+    bool m_applying = false;
+    bool m_pending = false;
 };
 
 QFont boldFont(const QStringList& families, double points)
@@ -156,6 +203,11 @@ QColor readableColor(const QColor& given, const QColor& background, const QColor
     const QColor black(Qt::black);
     const QColor white(Qt::white);
     return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
+}
+
+void watchAppearance(QWidget& window, std::function<void()> onChanged)
+{
+    new AppearanceWatch(window, std::move(onChanged));
 }
 
 }  // namespace quillow

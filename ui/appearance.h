@@ -6,6 +6,10 @@
 #include <QPalette>
 #include <QString>
 
+#include <functional>
+
+class QWidget;
+
 namespace quillow {
 
 // Colours stored as &H00BBGGRR&, given here by their red, green and blue.
@@ -50,5 +54,15 @@ double contrastRatio(const QColor& a, const QColor& b);
 // black or white, whichever stands out more.
 QColor readableColor(const QColor& given, const QColor& background, const QColor& fallback,
                      double ratio = kTextContrast);
+
+// Calls onChanged, from the event loop once the change has been delivered,
+// each time the desktop's look changes while `window` lives: a new
+// application palette, style or platform theme, as a desktop's settings tool
+// applies them to running programs. Several changes in a row call it once.
+// Colours the program picks itself from the palette (lettering, faces) are
+// redone there, since a widget given a palette of its own keeps it through
+// such a change. A change that onChanged itself makes to the window does not
+// call it again.
+void watchAppearance(QWidget& window, std::function<void()> onChanged);
 
 }  // namespace quillow

@@ -31,13 +31,17 @@ CentredPosition centredPosition(double screenWidth, double screenHeight, double 
 void centreOnScreen(QWidget& window);
 
 // The top-left corner of a window's own area (its frame left out) for a
-// window wanted at `wanted` (own area, screen pixels) with `frame` around
-// it: `wanted`'s own corner when the whole window, frame included, fits
-// into `area` there; otherwise moved up and left just as far as it must to
-// fit, and never so far that the frame's top-left corner leaves the area. A
-// window larger than the area keeps its frame's top-left corner on the
-// area's.
-QPoint fittedPosition(const QRect& area, const QRect& wanted, const QMargins& frame);
+// window wanted at `wanted` (own area, logical pixels) with `frame` around
+// it, on a screen of `ratio` device pixels to the logical pixel: `wanted`'s
+// own corner when the whole window, frame included, fits into `area`
+// there; otherwise moved up and left just as far as it must so that no
+// device pixel of it lies outside the area, and never so far that the
+// frame's top-left corner leaves the area. A window larger than the area
+// keeps its frame's top-left corner on the area's, so that its title bar
+// can still be taken. The fit is worked out in device pixels, as Qt rounds
+// each logical position and size there, and with the logical area and frame
+// taken at their least favourable device values.
+QPoint fittedPosition(const QRect& area, const QRect& wanted, const QMargins& frame, qreal ratio = 1.0);
 
 // The margins of the frame around a top-level window, zero until the window
 // system has reported one and without a window manager.
@@ -53,10 +57,11 @@ struct FrameExtent {
 };
 FrameExtent frameExtent(const QWidget& window);
 
-// Calls onFrameChanged each time the frame around window changes size while
-// it is shown: a window manager reports a window's frame only after the
-// window is mapped, so a window that sizes or centres itself by its outer
-// size redoes that then. The watch lives as long as the window.
+// Calls onFrameChanged, from the event loop, each time the frame around
+// window changes size while it is shown: a window manager reports a
+// window's frame only after the window is mapped, so a window that sizes
+// or centres itself by its outer size redoes that then. The watch lives as
+// long as the window.
 void watchFrameExtent(QWidget& window, std::function<void()> onFrameChanged);
 
 }  // namespace quillow

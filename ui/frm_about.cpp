@@ -1,5 +1,6 @@
 #include "frm_about.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -25,15 +26,40 @@ QFont dialogFont()
     return font;
 }
 
-QLabel* makeLabel(const char* name, QColor colour, QWidget* parent)
+QLabel* makeLabel(const char* name, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
     return label;
 }
+
+void setTextColour(QWidget& widget, const QColor& colour)
+{
+    QPalette colours = widget.palette();
+    colours.setColor(QPalette::WindowText, colour);
+    widget.setPalette(colours);
+}
+
+const QColor kTitleColour = colorFromBgr(0x000000C0);
+const QColor kVersionColour = colorFromBgr(0x00C00000);
+
+// The program icon's own size: the picture box sizes itself to it.
+constexpr QSize kPictureSize(32, 32);
+
+struct LineShape {
+    double x1, y1, x2, y2;
+    unsigned int bgr;
+    int width;
+};
+
+// Listed by index; a later line lies over an earlier one, so in the middle
+// rule the grey line covers the upper half of the wide white one. Each rule
+// is engraved: its white line lies directly above its grey one.
+constexpr LineShape kLines[] = {
+    {360, 3120, 5520, 3120, 0x00FFFFFF, 2}, {360, 3120, 5520, 3120, 0x00808080, 1},
+    {360, 4200, 5520, 4200, 0x00808080, 1}, {360, 4188, 5520, 4188, 0x00FFFFFF, 1},
+    {360, 960, 5520, 960, 0x00808080, 1},   {360, 945, 5520, 945, 0x00FFFFFF, 1},
+};
 
 }  // namespace
 
@@ -47,6 +73,14 @@ LineControl::LineControl(double x1, double y1, double x2, double y2, QColor bord
     const int bottom = px(std::max(y1, y2));
     setGeometry(left, top, std::max(right - left, borderWidth), std::max(bottom - top, borderWidth));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineControl::setBorderColor(const QColor& colour)
+{
+    if (colour == m_borderColor)
+        return;
+    m_borderColor = colour;
+    update();
 }
 
 void LineControl::paintEvent(QPaintEvent*)
@@ -85,61 +119,22 @@ frmAbout::frmAbout(QWidget* owner)
     setWindowIcon(programIcon());
     setFont(dialogFont());
     setFixedSize(px(5748), px(4860));
-    const QColor titleColour = colorFromBgr(0x000000C0);
-    const QColor versionColour = colorFromBgr(0x00C00000);
-    // A white line only shows on a face darker than white; a face of nearly
-    // white, as many light themes have, is shaded a little for it, but never
-    // so far that the red title falls below the text contrast on it.
-    QPalette face = palette();
-    const QColor window = face.color(QPalette::Window);
-    if (window.lightness() > 224) {
-        int shade = 112;
-        while (shade > 101 && contrastRatio(titleColour, window.darker(shade)) < kTextContrast)
-            --shade;
-        face.setColor(QPalette::Window, window.darker(shade));
-        setPalette(face);
-    }
-    // The title and the version keep their colours where they read on the
-    // face; on a dark face they take the theme's own text colour.
-    const QColor faceColour = palette().color(QPalette::Window);
-    const QColor faceText = palette().color(QPalette::WindowText);
-
-    // The icon's rounded corners show the box's own face, not a square.
-    Picture1 = new PictureBox(programIcon(), Qt::transparent, this);
+    // The icon on its light grey ground, at the picture's own 32 x 32.
+    Picture1 = new PictureBox(programIcon(), colorFromBgr(0x00C0C0C0), this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twipsRect(480, 360, 384, 384));
+    Picture1->setGeometry(QRect(QPoint(px(480), px(360)), kPictureSize));
 
-    lblTitle = makeLabel("lblTitle", readableColor(titleColour, faceColour, faceText), this);
+    lblTitle = makeLabel("lblTitle", this);
     lblTitle->setFont(timesNewRomanFont(22.8));
     lblTitle->setGeometry(twipsRect(960, 240, 2292, 588));
 
-    lblVersion = makeLabel("lblVersion", readableColor(versionColour, faceColour, faceText), this);
+    lblVersion = makeLabel("lblVersion", this);
     lblVersion->setGeometry(twipsRect(3480, 600, 1092, 228));
 
-    // Listed by index; a later line lies over an earlier one, so in the
-    // middle rule the grey line shows above the lower half of the wide
-    // white one. Each rule is etched: its grey line lies directly above its
-    // white one, so the white lines of the upper and lower rules sit one
-    // pixel (15 twips) below their grey ones.
-    struct LineShape {
-        double x1, y1, x2, y2;
-        unsigned int bgr;
-        int width;
-    };
-    constexpr LineShape lines[] = {
-        {360, 3120, 5520, 3120, 0x00FFFFFF, 2}, {360, 3120, 5520, 3120, 0x00808080, 1},
-        {360, 4200, 5520, 4200, 0x00808080, 1}, {360, 4215, 5520, 4215, 0x00FFFFFF, 1},
-        {360, 960, 5520, 960, 0x00808080, 1},   {360, 975, 5520, 975, 0x00FFFFFF, 1},
-    };
-    // On a light face the rules are etched as drawn; on a dark one a grey
-    // line would all but vanish, so each line is drawn where it stands out.
-    const bool darkFace = faceColour.lightness() < 128;
-    for (int i = 0; i < 6; ++i) {
-        const LineShape& shape = lines[i];
-        const QColor colour =
-            darkFace ? readableColor(colorFromBgr(shape.bgr), faceColour, faceText) : colorFromBgr(shape.bgr);
-        auto* line = new LineControl(shape.x1, shape.y1, shape.x2, shape.y2, colour, shape.width, this);
-        line->setObjectName(QStringLiteral("Line1_%1").arg(i));
+    for (std::size_t i = 0; i < std::size(kLines); ++i) {
+        const LineShape& shape = kLines[i];
+        Line1[i] = new LineControl(shape.x1, shape.y1, shape.x2, shape.y2, colorFromBgr(shape.bgr), shape.width, this);
+        Line1[i]->setObjectName(QStringLiteral("Line1_%1").arg(i));
     }
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -148,8 +143,46 @@ frmAbout::frmAbout(QWidget* owner)
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::onCmdOKClicked);
 
+    applyColours();
+    // The desktop's colours may change while the box is open.
+    watchAppearance(*this, [this] { applyColours(); });
     onLoad();
     watchFrameExtent(*this, [this] { centreOnScreen(*this); });
+}
+
+void frmAbout::applyColours()
+{
+    // The face follows the desktop's palette as it is now, not as it was
+    // when the box opened.
+    QPalette face = QApplication::palette(this);
+    const QColor window = face.color(QPalette::Window);
+    // A white line only shows on a face darker than white; a face of nearly
+    // white, as many light themes have, is shaded a little for it, but never
+    // so far that the red title falls below the text contrast on it.
+    if (window.lightness() > 224) {
+        int shade = 112;
+        while (shade > 101 && contrastRatio(kTitleColour, window.darker(shade)) < kTextContrast)
+            --shade;
+        face.setColor(QPalette::Window, window.darker(shade));
+    }
+    setPalette(face);
+    // A settings tool may have given every widget the new palette as its
+    // own; the box's controls inherit the face again, as at start.
+    for (QWidget* widget : findChildren<QWidget*>())
+        widget->setPalette(QPalette());
+    // The title and the version keep their colours where they read on the
+    // face; on a dark face they take the theme's own text colour.
+    const QColor faceColour = face.color(QPalette::Window);
+    const QColor faceText = face.color(QPalette::WindowText);
+    setTextColour(*lblTitle, readableColor(kTitleColour, faceColour, faceText));
+    setTextColour(*lblVersion, readableColor(kVersionColour, faceColour, faceText));
+    // On a light face the rules are engraved as drawn; on a dark one a grey
+    // line would all but vanish, so each line is drawn where it stands out.
+    const bool darkFace = faceColour.lightness() < 128;
+    for (std::size_t i = 0; i < std::size(kLines); ++i) {
+        const QColor drawn = colorFromBgr(kLines[i].bgr);
+        Line1[i]->setBorderColor(darkFace ? readableColor(drawn, faceColour, faceText) : drawn);
+    }
 }
 
 void frmAbout::onLoad()

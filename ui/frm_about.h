@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <array>
+
 class QLabel;
 class QPushButton;
 
@@ -21,7 +23,7 @@ class LineControl : public QWidget {
     Q_PROPERTY(double y1 READ y1 CONSTANT)
     Q_PROPERTY(double x2 READ x2 CONSTANT)
     Q_PROPERTY(double y2 READ y2 CONSTANT)
-    Q_PROPERTY(QColor borderColor READ borderColor CONSTANT)
+    Q_PROPERTY(QColor borderColor READ borderColor)
     Q_PROPERTY(int borderWidth READ borderWidth CONSTANT)
 
 public:
@@ -32,6 +34,8 @@ public:
     double x2() const { return m_x2; }
     double y2() const { return m_y2; }
     QColor borderColor() const { return m_borderColor; }
+    // Draws the line in `colour` from now on.
+    void setBorderColor(const QColor& colour);
     int borderWidth() const { return m_borderWidth; }
 
 protected:
@@ -80,11 +84,15 @@ protected:
 private:
     void onLoad();
     void onCmdOKClicked();
+    // Colours the face, the labels and the rules for the desktop's palette
+    // as it is now; runs again on every palette, style or theme change.
+    void applyColours();
 
     PictureBox* Picture1;
     QLabel* lblTitle;
     QLabel* lblVersion;
     QPushButton* cmdOK;
+    std::array<LineControl*, 6> Line1{};
 };
 
 // Opens a fresh About box, modal over owner (or over the whole application

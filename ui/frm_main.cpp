@@ -98,6 +98,10 @@ QStyle* menuStyle()
     return style;
 }
 
+// The property that holds a board label's own text colour, given again
+// after every change of the desktop's look.
+constexpr const char* kBoardColour = "boardColour";
+
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect rect, const QFont& font,
                   const QColor& color, Qt::Alignment alignment, bool place = false)
 {
@@ -106,9 +110,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     label->setGeometry(rect);
     label->setFont(font);
     label->setAlignment(alignment);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    label->setProperty(kBoardColour, color);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -133,9 +135,6 @@ frmMain::frmMain(MainWindowServices services)
     m_client->setObjectName("frmMainClient");
     m_client->setFixedSize(px(kClientWidth), px(kClientHeight));
     m_client->setAutoFillBackground(true);
-    QPalette palette = m_client->palette();
-    palette.setColor(QPalette::Window, kGreen);
-    m_client->setPalette(palette);
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
 
@@ -149,6 +148,11 @@ frmMain::frmMain(MainWindowServices services)
     // panels right of it stay put when the level changes.
     m_statusBar->reservePanelWidth(static_cast<int>(StatusPanel::Level),
                                    {QStringLiteral("Beginner"), QStringLiteral("Advanced")});
+
+    applyAppearance();
+    // A desktop's settings tool may switch colours or style while the game
+    // runs; nothing must wait for a restart.
+    watchAppearance(*this, [this] { applyAppearance(); });
 
     setFixedSize(sizeHint());
     placeOnScreen();
@@ -166,7 +170,53 @@ void frmMain::placeOnScreen()
     const QRect wanted(QPoint(px(1788), std::max(0, px(2160) - menuBar()->sizeHint().height())), size());
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : wanted;
-    setGeometry(QRect(fittedPosition(area, wanted, frameMargins(*this)), size()));
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    setGeometry(QRect(fittedPosition(area, wanted, frameMargins(*this), ratio), size()));
+}
+
+void frmMain::applyAppearance()
+{
+    // A settings tool that applies a new look may give every widget the new
+    // palette as its own; the board's controls inherit again, as at start.
+    for (QWidget* widget : m_client->findChildren<QWidget*>())
+        widget->setPalette(QPalette());
+    // The board keeps its own green and its labels their own colours
+    // whatever the theme.
+    m_client->setPalette(QPalette());
+    QPalette board = m_client->palette();
+    board.setColor(QPalette::Window, kGreen);
+    m_client->setPalette(board);
+    for (QLabel* label : m_client->findChildren<QLabel*>()) {
+        const QVariant colour = label->property(kBoardColour);
+        if (!colour.isValid())
+            continue;
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour.value<QColor>());
+        label->setPalette(palette);
+    }
+
+    // The standard toolbar's look: system colours for its face, separators
+    // and hover frames, not the board's green.
+    m_toolBar->setPalette(systemPalette());
+    // Nine 62-pixel buttons and the two end separators fill the bar's width
+    // exactly, so the bar keeps no margins or gaps of its own; a new style
+    // puts its own back, which would push the last button into an overflow
+    // menu.
+    m_toolBar->setContentsMargins(0, 0, 0, 0);
+    m_toolBar->layout()->setContentsMargins(0, 0, 0, 0);
+    m_toolBar->layout()->setSpacing(0);
+    // The lettering lies on the bar's own face, which follows the theme.
+    const QPalette& bar = m_toolBar->palette();
+    for (QAction* action : m_toolBar->actions()) {
+        if (!action->isSeparator())
+            action->setIcon(pictureIcon(action->data().toString().toLower(), bar.color(QPalette::Window),
+                                        bar.color(QPalette::ButtonText)));
+    }
+    for (const auto& [button, picture] : {std::pair{cmdNewGame, "newgame"}, std::pair{cmdExit, "exit"}})
+        button->setIcon(pictureIcon(picture, button->palette().color(QPalette::Button),
+                                    button->palette().color(QPalette::ButtonText)));
+
+    m_statusBar->setPalette(systemPalette());
 }
 
 frmMain::~frmMain() = default;
@@ -252,22 +302,12 @@ void frmMain::buildToolBar()
     m_toolBar->setFloatable(false);
     m_toolBar->setIconSize(QSize(55, 38));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    // The standard toolbar's look: system colours for its face, separators
-    // and hover frames, not the board's green.
-    m_toolBar->setPalette(systemPalette());
+    // Its colours, margins and lettering: applyAppearance().
     m_toolBar->setAutoFillBackground(true);
-    // Nine 62-pixel buttons and the two end separators fill the bar's width
-    // exactly, so the bar keeps no margins or gaps of its own.
-    m_toolBar->setContentsMargins(0, 0, 0, 0);
-    m_toolBar->layout()->setContentsMargins(0, 0, 0, 0);
-    m_toolBar->layout()->setSpacing(0);
     m_toolBar->addSeparator()->setObjectName("tbToolBar_separator_1");
     for (const CategoryRow& row : kCategoryTable) {
         const QString key = QString::fromLatin1(row.name);
-        // The lettering lies on the bar's own face, which follows the theme.
-        const QPalette& bar = m_toolBar->palette();
-        QAction* action = m_toolBar->addAction(
-            pictureIcon(key.toLower(), bar.color(QPalette::Window), bar.color(QPalette::ButtonText)), QString());
+        QAction* action = m_toolBar->addAction(QString());
         action->setObjectName(QStringLiteral("tbToolBar_%1").arg(key));
         action->setToolTip(key);
         action->setData(key);
@@ -329,16 +369,15 @@ void frmMain::buildBoard()
     cmdNewGame->setObjectName("cmdNewGame");
     cmdExit = new QPushButton(c);
     cmdExit->setObjectName("cmdExit");
-    const std::pair<QPushButton*, std::tuple<double, const char*, const char*, const char*>> pictureButtons[] = {
-        {cmdNewGame, {4920, "newgame", "Start New game", "New Game"}},
-        {cmdExit, {6000, "exit", "Exit Game", "Exit"}},
+    // Their pictures: applyAppearance().
+    const std::pair<QPushButton*, std::tuple<double, const char*, const char*>> pictureButtons[] = {
+        {cmdNewGame, {4920, "Start New game", "New Game"}},
+        {cmdExit, {6000, "Exit Game", "Exit"}},
     };
     for (const auto& [button, look] : pictureButtons) {
-        const auto& [x, picture, tip, name] = look;
+        const auto& [x, tip, name] = look;
         button->setGeometry(twipsRect(x, 3000, 972, 492));
         button->setFont(msSansSerifFont(7.8));
-        button->setIcon(pictureIcon(picture, button->palette().color(QPalette::Button),
-                                    button->palette().color(QPalette::ButtonText)));
         // The 75 x 30 picture, scaled to fit inside the button's face.
         button->setIconSize(QSize(60, 24));
         button->setToolTip(tip);

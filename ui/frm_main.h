@@ -177,6 +177,11 @@ private:
     // Puts the client area's top-left corner at its place on the screen,
     // unless the screen's available area cannot hold the whole window there.
     void placeOnScreen();
+    // Gives the toolbar, the picture buttons and the status bar the
+    // desktop's colours as they are now, the board its own green, and the
+    // toolbar its exact fit; runs again on every palette, style or theme
+    // change.
+    void applyAppearance();
     void buildMenus();
     void buildToolBar();
     void buildBoard();

@@ -79,6 +79,19 @@ def use_theme(s, theme):
         s.env["QT_QPA_PLATFORMTHEME"] = "qt6ct"
 
 
+def write_qt6ct(s, scheme_path=None):
+    """Writes qt6ct's settings as its own tool does: a new file renamed over
+    the old, which a running game's qt6ct follows at once. Without a scheme
+    the palette is the style's own light one."""
+    folder = os.path.join(s.config, "qt6ct")
+    os.makedirs(folder, exist_ok=True)
+    text = "[Appearance]\nstyle=Fusion\n"
+    text += f"color_scheme_path={scheme_path}\ncustom_palette=true\n" if scheme_path else "custom_palette=false\n"
+    with open(os.path.join(folder, "qt6ct.conf.new"), "w") as out:
+        out.write(text)
+    os.replace(os.path.join(folder, "qt6ct.conf.new"), os.path.join(folder, "qt6ct.conf"))
+
+
 def client_at(s):
     x, y, _, _ = s.extents(s.client())
     return x, y
@@ -196,10 +209,185 @@ def themed(theme):
         ax, ay, _, _ = s.extents(about)
         face = collections.Counter(pixels(shot, ax + 30, ay + 150, 100, 40)).most_common(1)[0][0]
         if luminance(face) < 0.18:
-            for twips in (960, 975, 3120, 4200, 4215):
+            for twips in (945, 960, 3120, 4188, 4200):
                 line = pixels(shot, ax + 100, ay + round(twips / 15), 1, 1)[0]
                 check(contrast(line, face) >= TEXT_CONTRAST,
                       f"the rule at {twips} twips ({line}) on the face {face}: {contrast(line, face):.2f}:1")
+    return scenario
+
+
+# Live switches ------------------------------------------------------------------
+
+GREEN = (0, 128, 0)
+DARK_RED = (192, 0, 0)
+DARKER = "/usr/share/qt6ct/colors/darker.conf"
+
+
+def measure_texts(s, shot, about=None):
+    """The contrast of every text the game colours itself, from the pixels of
+    the screenshot `shot`: the toolbar's lettering, the captions of New Game
+    and Exit, the status bar's category panel and, when the About box is
+    open, its title and version instead of the captions it covers."""
+    measured = []
+    buttons = s.board()["buttons"]
+    for name in ("Animals", "Food", "Holidays", "Home", "Leisure", "Seasons", "Sports", "Weather", "Misc"):
+        x, y, w, h = s.extents(buttons[name])
+        measured.append((f"toolbar {name}", text_contrast(shot, (x + 3, y + 28, w - 6, h - 31))))
+    # The About box, centred on the screen, lies over New Game and Exit.
+    for name in ("New Game", "Exit") if about is None else ():
+        x, y, w, h = s.extents(buttons[name])
+        measured.append((f"caption of {name}", text_contrast(shot, (x + w // 2 - 2, y + 4, w // 2 - 4, h - 8))))
+    x, y, w, h = s.extents(s.board()["panels"][1])
+    measured.append(("status bar category", text_contrast(shot, (x + 2, y + 2, w - 4, h - 4))))
+    if about is not None:
+        labels = {c.name: c for c in s._children(about) if c.getRoleName() == "label"}
+        for name in ("Quillow", "Version 1.0.0"):
+            measured.append((f"About {name}", text_contrast(shot, s.extents(labels[name]))))
+    return measured
+
+
+def board_colours(s, shot):
+    """The board's ground below the gallows' beam, and whether the title
+    "Quillow!" still shows in its dark red."""
+    cx, cy, _, _ = s.extents(s.client())
+    ground = pixels(shot, cx + 20, cy + 200, 1, 1)[0]
+    title = next(c for c in s._children(s.client()) if c.getRoleName() == "label" and c.name == "Quillow!")
+    red = sum(1 for p in pixels(shot, *s.extents(title)) if p == DARK_RED)
+    return ground, red
+
+
+def toolbar_fits(s):
+    """Every toolbar button shows on the bar: none fell into an overflow menu."""
+    buttons = s.board()["buttons"]
+    names = ("Animals", "Food", "Holidays", "Home", "Leisure", "Seasons", "Sports", "Weather", "Misc")
+    return [name for name in names if not s.showing(buttons[name])]
+
+
+def live_switch(s):
+    """qt6ct switches the running game from light to dark and back, with the
+    About box open through the second half: every text keeps 4.5:1, the
+    board keeps its green and its red title, the toolbar keeps all nine
+    buttons, and the light theme comes back exactly as it started."""
+    s.add_word_file("food", ["turnip"])
+    s.write_settings(FOOD)
+    s.start_servers()
+    write_qt6ct(s)
+    s.env["QT_QPA_PLATFORMTHEME"] = "qt6ct"
+    s.start_game()
+    time.sleep(1.0)
+    fx, fy, fw, fh = s.extents(s.main_frame())
+    # The window above the status bar, whose clock may turn meanwhile.
+    _, bar_y, _, _ = s.extents(s.board()["panels"][0])
+    window = (fx, fy, fw, bar_y - fy - 2)
+
+    def toolbar_ground(shot):
+        x, y, _, _ = s.extents(s.board()["buttons"]["Animals"])
+        return pixels(shot, x - 2, y + 2, 1, 1)[0]
+
+    rows = []
+    failures = []
+
+    def record(step, shot, about=None):
+        measured = measure_texts(s, shot, about)
+        ground, red = board_colours(s, shot)
+        overflow = toolbar_fits(s)
+        rows.append((step, measured))
+        failures.extend(f"{step}: {what} {ratio:.2f}:1" for what, (ratio, _, _) in measured
+                        if ratio < TEXT_CONTRAST)
+        if ground != GREEN:
+            failures.append(f"{step}: the board is {ground}, not green")
+        if red < 50:
+            failures.append(f"{step}: the title shows {red} dark red pixels")
+        if overflow:
+            failures.append(f"{step}: toolbar buttons not on the bar: {overflow}")
+
+    def switch(step, scheme, before):
+        write_qt6ct(s, scheme)
+        changed = wait_until(f"qt6ct to apply the {step} palette",
+                             lambda: (lambda shot: shot if toolbar_ground(shot) != before else None)(
+                                 screenshot(s, step)), 20, interval=0.5)
+        # Let the game redo its colours after the palette arrived.
+        time.sleep(1.5)
+        return screenshot(s, step), changed
+
+    light = screenshot(s, "light")
+    light_ground = toolbar_ground(light)
+    record("light at start", light)
+    dark, _ = switch("dark", DARKER, light_ground)
+    record("light -> dark", dark)
+
+    s.choose_menu("Help", "About Quillow...")
+    s.x_window_named("About")
+    time.sleep(1.0)
+    about = next(w for _, title, w in s.windows() if title == "About")
+    record("dark, About open", screenshot(s, "dark-about"), about)
+    back, _ = switch("light-again", None, toolbar_ground(dark))
+    record("dark -> light, About open", back, about)
+    s.answer("About", "OK")
+    wait_until("the About box to close", lambda: not any(t == "About" for _, t, _ in s.windows()))
+    time.sleep(1.0)
+    again = screenshot(s, "light-after")
+    record("light after the round trip", again)
+
+    for step, measured in rows:
+        print(f"{step}:")
+        for what, (ratio, ground, text) in measured:
+            print(f"  {what:24} {ratio:5.2f}:1  text {text} on {ground}")
+    check(not failures, "; ".join(failures))
+    before, after = pixels(light, *window), pixels(again, *window)
+    differ = [(i % window[2], i // window[2]) for i, (a, b) in enumerate(zip(before, after)) if a != b]
+    if differ:
+        xs, ys = [x for x, _ in differ], [y for _, y in differ]
+    check(not differ, f"the light theme after the round trip differs from the light theme at start in "
+          f"{len(differ)} pixels" + (f", from ({min(xs)}, {min(ys)}) to ({max(xs)}, {max(ys)}) of the window"
+                                     if differ else ""))
+
+
+# Exact fit on small screens ---------------------------------------------------
+
+def outer_rectangle(s):
+    """The main window's outer rectangle on the X screen, frame included, as
+    the X server and the window manager give it: (left, top, right, bottom),
+    the last pixel's column and row."""
+    window = s.main_x_window()
+    info = subprocess.run(["xwininfo", "-id", str(window)], capture_output=True, text=True, env=s.env,
+                          timeout=10).stdout
+    field = {k.strip(): v.strip() for k, v in (line.split(":", 1) for line in info.splitlines() if ":" in line)}
+    x, y = int(field["Absolute upper-left X"]), int(field["Absolute upper-left Y"])
+    w, h = int(field["Width"]), int(field["Height"])
+    extents = subprocess.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"], capture_output=True, text=True,
+                             env=s.env, timeout=10).stdout
+    left = right = top = bottom = 0
+    if "=" in extents:
+        left, right, top, bottom = (int(v) for v in extents.split("=", 1)[1].split(","))
+    return x - left, y - top, x + w - 1 + right, y + h - 1 + bottom
+
+
+def fit(width, height, scale, window_manager):
+    def scenario(s):
+        start(s, screen=f"{width}x{height}x24", scale=scale, window_manager=window_manager)
+
+        def settled():
+            # The window manager's frame arrives after the window shows, and
+            # the window is placed again with it.
+            first = outer_rectangle(s)
+            time.sleep(0.5)
+            return first if outer_rectangle(s) == first else None
+        if window_manager:
+            wait_until("openbox's frame", lambda: "=" in subprocess.run(
+                ["xprop", "-id", str(s.main_x_window()), "_NET_FRAME_EXTENTS"], capture_output=True, text=True,
+                env=s.env, timeout=10).stdout, 10)
+        left, top, right, bottom = wait_until("the window to settle", settled, 10)
+        print(f"outer rectangle on {width}x{height} at {scale:g}{' under openbox' if window_manager else ''}: "
+              f"({left}, {top}) to ({right}, {bottom}), {right - left + 1} x {bottom - top + 1}")
+        fits = right - left + 1 <= width and bottom - top + 1 <= height
+        check(left >= 0 and top >= 0, f"the window's top-left corner ({left}, {top}) lies off the screen")
+        if fits:
+            check(right < width and bottom < height,
+                  f"the window ends at ({right}, {bottom}), past the screen's last pixel ({width - 1}, {height - 1})")
+        else:
+            print("the window cannot fit; its top-left corner stays on the screen")
+            check(right - left + 1 > width or top == 0, f"a window taller than the screen starts at row {top}")
     return scenario
 
 
@@ -294,11 +482,20 @@ SCENARIOS = {
     "black_high_contrast_scheme": themed("black"),
     "white_high_contrast_scheme": themed("white"),
     "wayland": wayland,
+    "live_switch_light_dark_light": live_switch,
+    "fit_1366x768_at_1.5": fit(1366, 768, 1.5, False),
+    "fit_1366x768_at_1.5_under_window_manager": fit(1366, 768, 1.5, True),
+    "fit_1280x800_at_2": fit(1280, 800, 2, False),
+    "fit_1280x800_at_2_under_window_manager": fit(1280, 800, 2, True),
+    "fit_640x480": fit(640, 480, 1, False),
+    "fit_640x480_under_window_manager": fit(640, 480, 1, True),
+    "fit_700x520_under_window_manager": fit(700, 520, 1, True),
 }
 
 
 def main(argv):
-    return run_scenario_command(argv, __doc__, SCENARIOS, tools=("openbox", "weston", "import", "convert"))
+    return run_scenario_command(argv, __doc__, SCENARIOS,
+                                tools=("openbox", "weston", "import", "convert", "xwininfo", "xprop"))
 
 
 if __name__ == "__main__":

@@ -102,6 +102,23 @@ TEST(HelpScreenshots, savesBothWindowsAtScaleOneAndTwoOnOwnXvfb)
         EXPECT_EQ(about.size(), QSize(383, 324) * scale);
         const auto darkRed = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 60 && qBlue(c) < 60; };
         EXPECT_GT(countPixels(about, darkRed), 100 * scale * scale) << "the red title";
+        // The upper and lower rules, white above grey, each line `scale`
+        // device rows; the picture's 32 x 32 light grey ground at (32, 24).
+        const struct {
+            int row;
+            QRgb colour;
+        } engraved[] = {{63, qRgb(255, 255, 255)},
+                        {64, qRgb(128, 128, 128)},
+                        {279, qRgb(255, 255, 255)},
+                        {280, qRgb(128, 128, 128)}};
+        for (const auto& rule : engraved)
+            for (int y = rule.row * scale; y < (rule.row + 1) * scale; ++y)
+                EXPECT_EQ(about.pixel(200 * scale, y), rule.colour) << "device row " << y << suffix.toStdString();
+        const QRgb lightGrey = qRgb(192, 192, 192);
+        EXPECT_EQ(about.pixel(32 * scale, 24 * scale), lightGrey) << suffix.toStdString();
+        EXPECT_EQ(about.pixel(64 * scale - 1, 56 * scale - 1), lightGrey) << suffix.toStdString();
+        EXPECT_NE(about.pixel(32 * scale - 1, 24 * scale), lightGrey) << suffix.toStdString();
+        EXPECT_NE(about.pixel(32 * scale, 56 * scale), lightGrey) << suffix.toStdString();
     }
 }
 

@@ -37,6 +37,7 @@ TEST(Placing, keepsTheWantedPlaceWhenTheWindowFitsAndOtherwiseMovesUpAndLeftOnly
         QRect wanted;
         QMargins frame;
         QPoint placed;
+        qreal ratio = 1.0;
     } cases[] = {
         {"fits", {0, 0, 1280, 1024}, {119, 122, 575, 404}, {}, {119, 122}},
         {"fits with a frame", {0, 0, 1280, 1024}, {119, 122, 575, 404}, {1, 24, 1, 4}, {119, 122}},
@@ -46,9 +47,16 @@ TEST(Placing, keepsTheWantedPlaceWhenTheWindowFitsAndOtherwiseMovesUpAndLeftOnly
         {"too wide", {0, 0, 600, 800}, {119, 122, 575, 404}, {2, 20, 2, 2}, {23, 122}},
         {"wider than the area", {0, 0, 500, 800}, {119, 122, 575, 404}, {2, 20, 2, 2}, {2, 122}},
         {"taller than the area", {0, 30, 911, 300}, {119, 122, 575, 404}, {0, 20, 0, 0}, {119, 50}},
+        // At 150 % a logical 111 + 401 = 512 becomes device 167 + 602 = 769,
+        // one row past a 768-row screen: Qt rounds position and size apart.
+        {"1366 x 768 at 150 %", {0, 0, 911, 512}, {119, 125, 575, 401}, {}, {119, 110}, 1.5},
+        // A 1-pixel border reads as 1 logical pixel but may be 2 device ones.
+        {"1366 x 768 at 150 % with a frame", {0, 0, 911, 512}, {119, 125, 575, 401}, {1, 13, 1, 1}, {119, 109}, 1.5},
+        // Too tall at 200 %: the title bar's 20 device rows stay on screen.
+        {"1280 x 800 at 200 % with a frame", {0, 0, 640, 400}, {119, 125, 575, 401}, {1, 10, 1, 1}, {63, 10}, 2.0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fittedPosition(c.area, c.wanted, c.frame), c.placed) << c.what;
+        EXPECT_EQ(fittedPosition(c.area, c.wanted, c.frame, c.ratio), c.placed) << c.what;
 }
 
 TEST(Centring, roundsDifferenceHalfToEvenThenHalvesTowardZero)
@@ -310,12 +318,11 @@ TEST(AboutBox, loadsWithCaptionClientSizeFrameAndControls)
     EXPECT_TRUE(title->font().bold());
     EXPECT_EQ(ok->text(), "OK");
     EXPECT_TRUE(ok->isDefault());
-    EXPECT_EQ(picture->geometry(), twipsRect(480, 360, 384, 384));
     for (int i = 0; i < 6; ++i)
         EXPECT_NE(about.findChild<QWidget*>(QStringLiteral("Line1_%1").arg(i)), nullptr) << i;
 }
 
-TEST(AboutBox, drawsThreeEngravedRules)
+TEST(AboutBox, drawsThreeEngravedRulesWhiteAboveGrey)
 {
     frmAbout about;
     const QImage image = render(about);
@@ -325,23 +332,38 @@ TEST(AboutBox, drawsThreeEngravedRules)
         int y;
         QRgb colour;
     };
-    // Each rule is etched, grey over white. Across the middle the grey line
-    // lies over the top row of the 2-pixel white one.
-    const Row rows[] = {{64, grey}, {65, white}, {208, grey}, {209, white}, {280, grey}, {281, white}};
+    // Each rule is engraved, white over grey (945 and 960, 4188 and 4200
+    // twips). Across the middle the grey line lies over the top row of the
+    // 2-pixel white one.
+    const Row rows[] = {{63, white}, {64, grey}, {208, grey}, {209, white}, {279, white}, {280, grey}};
     for (const Row& row : rows) {
         EXPECT_EQ(image.pixel(24, row.y), row.colour) << "row " << row.y;
         EXPECT_EQ(image.pixel(367, row.y), row.colour) << "row " << row.y;
         EXPECT_NE(image.pixel(368, row.y), row.colour) << "row " << row.y << " runs past x 5520";
         EXPECT_NE(image.pixel(23, row.y), row.colour) << "row " << row.y << " starts before x 360";
     }
-    for (int y : {63, 66, 207, 210, 279, 282})
-        EXPECT_NE(image.pixel(200, y), white) << "row " << y;
+    const QColor face = image.pixel(200, 66);
+    for (int y : {62, 65, 207, 210, 278, 281})
+        EXPECT_EQ(image.pixel(200, y), face.rgb()) << "row " << y;
     // The white line stands out from the box's face: without a darker face
     // the light half of each rule is lost on a nearly white background.
-    const QColor face = image.pixel(200, 66);
     EXPECT_LE(face.lightness(), 224) << "the face behind the rules";
-    // The picture's rounded corner shows the face, with no grey square behind.
-    EXPECT_EQ(image.pixel(32, 24), face.rgb()) << "the picture box's corner";
+}
+
+TEST(AboutBox, drawsThePictureOnItsLightGreyGroundAtItsOwnSize)
+{
+    frmAbout about;
+    const QImage image = render(about);
+    const QRect picture(px(480), px(360), 32, 32);
+    EXPECT_EQ(about.findChild<QWidget*>("Picture1")->geometry(), picture);
+    const QRgb lightGrey = qRgb(192, 192, 192);
+    // The icon's rounded corners show the picture box's own ground.
+    for (const QPoint corner : {picture.topLeft(), picture.topRight(), picture.bottomLeft(), picture.bottomRight()})
+        EXPECT_EQ(image.pixel(corner), lightGrey) << corner.x() << ", " << corner.y();
+    const QColor face = image.pixel(200, 66);
+    for (const QPoint outside :
+         {picture.topLeft() - QPoint(1, 0), picture.topLeft() - QPoint(0, 1), picture.bottomLeft() + QPoint(0, 1)})
+        EXPECT_EQ(image.pixel(outside), face.rgb()) << outside.x() << ", " << outside.y();
 }
 
 TEST(AboutBox, opensFreshOverItsOwnerEachTimeAndClosesByOkEnterEscOrCloseBox)

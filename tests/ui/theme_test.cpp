@@ -10,7 +10,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include <QStyleFactory>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
+#include "tests/ui/main_window_harness.h"
 #include "ui/appearance.h"
 #include "ui/frm_about.h"
 
@@ -148,6 +153,164 @@ TEST(AboutOnALightFace, keepsItsRedTitleAndBlueVersion)
     frmAbout about(nullptr);
     EXPECT_EQ(about.findChild<QLabel*>("lblTitle")->palette().color(QPalette::WindowText), QColor(192, 0, 0));
     EXPECT_EQ(about.findChild<QLabel*>("lblVersion")->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+}
+
+// A palette as a settings tool gives it: every role from a window colour and
+// a text colour, buttons and bases alike.
+QPalette themePalette(const QColor& window, const QColor& text)
+{
+    QPalette palette(text, window, window.lighter(130), window.darker(130), window.darker(110), text, text, window,
+                     window);
+    palette.setColor(QPalette::ButtonText, text);
+    return palette;
+}
+
+// Sets the application's palette for the life of the object, as a settings
+// tool does while the game runs, and lets the game see the change.
+class LivePalette {
+public:
+    LivePalette() : m_before(QApplication::palette()) {}
+    const QPalette& before() const { return m_before; }
+    ~LivePalette() { QApplication::setPalette(m_before); }
+    void set(const QPalette& palette)
+    {
+        QApplication::setPalette(palette);
+        settle();
+    }
+    // The tool gives every widget the new palette as its own, as qt6ct's
+    // live switch does, and tells each widget the theme changed.
+    void resetWidgets(const QPalette& palette)
+    {
+        QApplication::setPalette(palette);
+        // Every role marked as set, as a widget's own palette.
+        const QPalette own = systemPalette();
+        for (QWidget* widget : QApplication::allWidgets()) {
+            widget->setPalette(own);
+            QEvent change(QEvent::ThemeChange);
+            QCoreApplication::sendEvent(widget, &change);
+        }
+        settle();
+    }
+    // The change reaches the widgets as posted events, and the game answers
+    // with a posted event of its own.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+private:
+    QPalette m_before;
+};
+
+const QPalette kDark = themePalette(QColor("#353535"), QColor("#eeeeec"));
+const QPalette kBlack = themePalette(Qt::black, Qt::white);
+
+// A box left open through a switch recolours itself; before this it kept
+// its start-up colours, red on a near-black face.
+TEST(AboutAcrossALiveSwitch, recoloursItsLabelsAndRulesAndComesBackAsItWas)
+{
+    LivePalette theme;
+    frmAbout about(nullptr);
+    const QImage light = about.grab().toImage();
+    for (const QPalette& palette : {kDark, kBlack}) {
+        theme.set(palette);
+        const QColor face = about.palette().color(QPalette::Window);
+        EXPECT_EQ(face, palette.color(QPalette::Window));
+        for (const char* name : {"lblTitle", "lblVersion"})
+            EXPECT_GE(contrastRatio(about.findChild<QLabel*>(name)->palette().color(QPalette::WindowText), face),
+                      kTextContrast)
+                << name << " on " << face.name().toStdString();
+        for (int i = 0; i < 6; ++i) {
+            auto* line = about.findChild<LineControl*>(QStringLiteral("Line1_%1").arg(i));
+            EXPECT_GE(contrastRatio(line->borderColor(), face), kTextContrast) << "Line1_" << i;
+        }
+    }
+    theme.set(QPalette(theme.before()));
+    EXPECT_EQ(about.grab().toImage(), light);
+}
+
+class MainWindowAcrossALiveSwitch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        h.words("animals", {{1, "CAT"}});
+        h.settings("[Category]\nFile= 1\n[Settings]\nPlaySound= 0\n");
+        ASSERT_TRUE(h.start());
+        h.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(h.window.get()));
+    }
+
+    // The colours the game keeps whatever the theme.
+    void expectBoardColours()
+    {
+        EXPECT_EQ(h.window->clientArea()->palette().color(QPalette::Window), QColor(0, 128, 0)) << "the board";
+        EXPECT_EQ(h.label("Label2")->palette().color(QPalette::WindowText), QColor(192, 0, 0)) << "the title";
+        EXPECT_EQ(h.label("lblStatus")->palette().color(QPalette::WindowText), QColor(255, 255, 0)) << "the status";
+        EXPECT_EQ(h.label("Label3")->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
+
+    // Every toolbar button shows on the bar, none in an overflow menu.
+    void expectToolBarFits()
+    {
+        auto* bar = h.find<QToolBar>("tbToolBar");
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget* button = bar->widgetForAction(action);
+            EXPECT_TRUE(button->isVisible() && bar->rect().contains(button->geometry()))
+                << action->objectName().toStdString();
+        }
+    }
+
+    quillow::testing::MainWindowHarness h;
+    LivePalette theme;
+};
+
+TEST_F(MainWindowAcrossALiveSwitch, followsTheNewPaletteAndKeepsTheBoardsOwnColours)
+{
+    for (const QPalette& palette : {kDark, kBlack, QPalette(theme.before())}) {
+        for (const bool reset : {false, true}) {
+            if (reset)
+                theme.resetWidgets(palette);
+            else
+                theme.set(palette);
+            const QColor window = palette.color(QPalette::Window);
+            SCOPED_TRACE(window.name().toStdString() + (reset ? ", widgets given the palette" : ""));
+            EXPECT_EQ(h.find<QToolBar>("tbToolBar")->palette().color(QPalette::Window), window);
+            EXPECT_EQ(h.statusBar()->palette().color(QPalette::Window), window);
+            EXPECT_EQ(h.statusBar()->panel(2)->palette().color(QPalette::WindowText),
+                      palette.color(QPalette::WindowText));
+            expectBoardColours();
+            expectToolBarFits();
+        }
+    }
+}
+
+// Light, dark and back: the window is drawn exactly as it was at start.
+TEST_F(MainWindowAcrossALiveSwitch, drawsTheLightThemeAsBeforeAfterARoundTrip)
+{
+    // The status bar's clock may turn meanwhile; all above it is compared.
+    const auto picture = [this] {
+        const QImage whole = h.window->grab().toImage();
+        return whole.copy(0, 0, whole.width(), h.statusBar()->mapTo(h.window.get(), QPoint(0, 0)).y());
+    };
+    const QImage light = picture();
+    theme.resetWidgets(kDark);
+    EXPECT_NE(picture(), light);
+    theme.resetWidgets(QPalette(theme.before()));
+    EXPECT_EQ(picture(), light);
+}
+
+// A new style brings its own toolbar margins and spacing; with them the
+// last button fell into an overflow menu.
+TEST_F(MainWindowAcrossALiveSwitch, keepsEveryToolbarButtonOnTheBarAfterAStyleChange)
+{
+    for (const char* style : {"Windows", "Fusion"}) {
+        QApplication::setStyle(QStyleFactory::create(style));
+        LivePalette::settle();
+        expectToolBarFits();
+    }
 }
 
 }  // namespace
