@@ -47,9 +47,9 @@ void frmMain::mnuSoundOff_Click()
     showUpdate(m_session.mnuSoundOff_Click());
 }
 
-void frmMain::soundFailed()
+void frmMain::soundFailed(std::uint64_t play)
 {
-    showUpdate(m_session.soundFailed());
+    showUpdate(m_session.soundFailed(play));
 }
 
 void frmMain::cmdExit_Click()
@@ -86,7 +86,7 @@ void frmMain::showUpdate(const SessionUpdate& update)
     if (update.soundOn)
         checkSoundMenuItems(*update.soundOn);
     tellScreenReader(update);
-    playSound(update.sound);
+    playSound(update.sound, update.soundPlay);
     if (update.focusNewGame)
         cmdNewGame->setFocus();
     if (update.quit) {
@@ -118,12 +118,12 @@ void frmMain::UpDateStatusBar(std::int16_t Games, std::int16_t Hangs)
     m_statusBar->setPanelText(static_cast<int>(StatusPanel::Wins), QString::fromStdString(numberText(Hangs)));
 }
 
-void frmMain::playSound(SoundCue cue)
+void frmMain::playSound(SoundCue cue, std::uint64_t play)
 {
     switch (cue) {
-    case SoundCue::Lost: m_sounds->PlayLostSound(); break;
-    case SoundCue::Win: m_sounds->PlayWinSound(); break;
-    case SoundCue::End: m_sounds->PlayEndSound(); break;
+    case SoundCue::Lost: m_sounds->PlayLostSound(play); break;
+    case SoundCue::Win: m_sounds->PlayWinSound(play); break;
+    case SoundCue::End: m_sounds->PlayEndSound(play); break;
     case SoundCue::None: break;
     }
 }
