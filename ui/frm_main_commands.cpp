@@ -4,6 +4,7 @@
 #include "settings/number_text.h"
 #include "settings/settings.h"
 #include "sound/sound_effects.h"
+#include "ui/watchdog.h"
 
 namespace quillow {
 
@@ -54,7 +55,14 @@ void frmMain::soundFailed(std::uint64_t play)
 
 void frmMain::cmdExit_Click()
 {
-    showUpdate(m_session.cmdExit_Click());
+    // From the question to the program's end, a window that stops answering
+    // (Qt's X11 code can wait for good with no spare file descriptor) ends
+    // the program rather than leave it frozen.
+    watchdog::watchAnswers("the window stopped answering at Exit");
+    const SessionUpdate update = m_session.cmdExit_Click();
+    if (!update.quit)
+        watchdog::stopWatching();
+    showUpdate(update);
 }
 
 void frmMain::showUpdate(const SessionUpdate& update)

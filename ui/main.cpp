@@ -1,5 +1,9 @@
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
 
 #include "core/program_folder.h"
 #include "core/random_source.h"
@@ -7,9 +11,18 @@
 #include "sound/sound_helper_player.h"
 #include "ui/frm_main.h"
 #include "ui/qt_notices.h"
+#include "ui/watchdog.h"
 
 int main(int argc, char** argv)
 {
+    // Under a tight address-space limit Qt can wait for good while it starts
+    // (it never returns from starting a thread it could not create); the
+    // watchdog ends the program then, unless the event loop runs in time.
+    if (!quillow::watchdog::start()) {
+        std::fputs("quillow: too little memory or too few file descriptors to start\n", stderr);
+        return 1;
+    }
+    quillow::watchdog::expectWithin(std::chrono::seconds(30), "the window did not open within 30 s");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quillow");
     QApplication::setOrganizationName("Quillow");
@@ -20,18 +33,24 @@ int main(int argc, char** argv)
     quillow::ClockRandomSource random;
     // The program folder is the folder of the executable, links resolved,
     // in the system's own bytes.
-    std::filesystem::path programFolder = quillow::programFolder();
+    const std::filesystem::path executableFolder = quillow::programFolder();
+    std::filesystem::path programFolder = executableFolder;
     if (programFolder.empty())
         programFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     // Sound plays in a helper program beside the game, started once the
     // window is up; without it the game plays silently and switches sound
-    // off.
-    quillow::SoundHelperPlayer player(programFolder / "quillow-sound");
+    // off. It is run only from the folder the system names for the running
+    // executable: without /proc, Qt's guess at the folder follows PATH,
+    // which could name another folder's program, so sound stays off.
+    quillow::SoundHelperPlayer player(executableFolder.empty() ? std::filesystem::path()
+                                                               : executableFolder / "quillow-sound");
 
     quillow::frmMain window({notices, random, player, programFolder, quillow::configFolder()});
     notices.centreBoxesOver(&window);
     window.Form_Initialize();
     window.Form_Load();
     window.show();
+    // The event loop runs: start-up is over.
+    QTimer::singleShot(0, [] { quillow::watchdog::stopWatching(); });
     return QApplication::exec();
 }
