@@ -690,7 +690,10 @@ def no_proc_runs_no_helper_from_path(s):
     write_script(os.path.join(decoy, "quillow"), "#!/bin/sh\nexit 0\n")
     write_script(os.path.join(decoy, "quillow-sound"), f"#!/bin/sh\ntouch '{marker}'\nsleep 30\n")
     s.add_word_file("food", [WORD.lower()])
-    shutil.copy2(os.path.join(s.program, "food.dat"), decoy)
+    # Its other files too: the game reads its sounds from the folder it
+    # takes for its own before it starts a helper.
+    for name in ("food.dat", "Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV"):
+        shutil.copy2(os.path.join(s.program, name), decoy)
     game = s.executable
     wrapper = os.path.join(s.root, "without-proc")
     # As root a mount namespace is enough; an ordinary user maps itself to
