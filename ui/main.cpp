@@ -17,13 +17,17 @@ int main(int argc, char** argv)
 {
     // Under a tight address-space limit Qt can wait for good while it starts
     // (it never returns from starting a thread it could not create); the
-    // watchdog ends the program then, unless the event loop runs in time.
+    // watchdog ends the program then. Until the application exists, it must
+    // come within 30 s; from then until the event loop runs, the thread
+    // must keep answering, which a message box shown at start-up does while
+    // it waits for the player.
     if (!quillow::watchdog::start()) {
         std::fputs("quillow: too little memory or too few file descriptors to start\n", stderr);
         return 1;
     }
-    quillow::watchdog::expectWithin(std::chrono::seconds(30), "the window did not open within 30 s");
+    quillow::watchdog::expectWithin(std::chrono::seconds(30), "Qt did not start within 30 s");
     QApplication app(argc, argv);
+    quillow::watchdog::watchAnswers("the window stopped answering before it opened");
     QApplication::setApplicationName("Quillow");
     QApplication::setOrganizationName("Quillow");
     // Lets desktops match the window with its installed desktop entry.

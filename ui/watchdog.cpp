@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <string>
 
 namespace quillow::watchdog {
 
@@ -62,10 +61,13 @@ void drain(int fd)
 
 [[noreturn]] void endProgram()
 {
-    std::string message = "quillow: ";
-    message += g_what.load();
-    message += "; the program ends (short of memory or of file descriptors?)\n";
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message.data(), message.size());
+    // Nothing is allocated here: memory may be what is short.
+    const auto say = [](const char* text) {
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text, std::strlen(text));
+    };
+    say("quillow: ");
+    say(g_what.load());
+    say("; the program ends (short of memory or of file descriptors?)\n");
     ::_exit(1);
 }
 

@@ -38,8 +38,8 @@ bool start();
 void expectWithin(std::chrono::seconds limit, const char* what);
 
 // From now on the user-interface thread must answer the watchdog at least
-// every kAnswerLimit, or the program is ended with the message `what`; answers come from the event loop, so a modal box waiting for the
-// player answers too. Needs the QCoreApplication; call it from its thread.
+// every kAnswerLimit, or the program is ended with the message `what`; answers come from the event loop, so a modal box
+// waiting for the player answers too. Needs the QCoreApplication; call it from its thread.
 void watchAnswers(const char* what);
 
 // Stops watching; the watchdog sleeps until told to watch again.
