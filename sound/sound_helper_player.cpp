@@ -102,6 +102,7 @@ bool SoundHelperPlayer::ensureHelper()
     char* arguments[] = {name.data(), nullptr};
     std::vector<std::string> environment = helperEnvironment();
     std::vector<char*> variables;
+    variables.reserve(environment.size() + 1);
     for (std::string& variable : environment)
         variables.push_back(variable.data());
     variables.push_back(nullptr);

@@ -119,7 +119,7 @@ bool start()
         return false;
     // A small stack: under a tight address-space limit the default 8 MiB
     // is what makes a thread fail to start.
-    ::pthread_attr_setstacksize(&attributes, 256 * 1024);
+    ::pthread_attr_setstacksize(&attributes, std::size_t{256} * 1024);
     ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     pthread_t thread{};
     const bool made = ::pthread_create(&thread, &attributes, watch, nullptr) == 0;
