@@ -182,6 +182,8 @@ SessionUpdate GameSession::cmdletter_Click(int index)
     case LetterOutcome::Right:
     case LetterOutcome::Ignored: break;
     }
+    if (m_pending.sound != SoundCue::None)
+        m_pending.soundPlay = ++m_lastSoundPlay;
     announcePress(change);
     return take();
 }
@@ -270,6 +272,7 @@ void GameSession::setLevel(bool advanced)
 
 SessionUpdate GameSession::mnuSoundOn_Click()
 {
+    m_firstFailingSoundPlay = m_lastSoundPlay + 1;
     setSound(1);
     return take();
 }
@@ -280,9 +283,10 @@ SessionUpdate GameSession::mnuSoundOff_Click()
     return take();
 }
 
-SessionUpdate GameSession::soundFailed()
+SessionUpdate GameSession::soundFailed(std::uint64_t play)
 {
-    setSound(0);
+    if (play >= m_firstFailingSoundPlay)
+        setSound(0);
     return take();
 }
 

@@ -57,6 +57,9 @@ struct SessionUpdate {
     // Sound on or off: the Sound menu's check marks and the effects' switch.
     std::optional<bool> soundOn;
     SoundCue sound = SoundCue::None;
+    // The number the sound is played as, counted from 1 in the session;
+    // a failure to play it comes back to soundFailed with it.
+    std::uint64_t soundPlay = 0;
     // A press after the end only moves the keyboard focus to New Game.
     bool focusNewGame = false;
     // Exit was confirmed: the settings are saved and the window unloads.
@@ -132,8 +135,11 @@ public:
     SessionUpdate mnuAdvanced_Click();
     SessionUpdate mnuSoundOn_Click();
     SessionUpdate mnuSoundOff_Click();
-    // A sound could not be played: sound goes off, without a message.
-    SessionUpdate soundFailed();
+    // The sound played as `play` could not be played: sound goes off,
+    // without a message. Only a sound that was asked for can fail, and its
+    // failure belongs to it: when the player switched sound on after it was
+    // asked for, the failure, however late it comes, changes nothing.
+    SessionUpdate soundFailed(std::uint64_t play);
     // Asks "Quit Game?"; Yes comes back as `quit`.
     SessionUpdate cmdExit_Click();
 
@@ -195,6 +201,11 @@ private:
     // probe at startup and no game has started since.
     bool m_noUsableCategory = false;
     std::array<bool, kLetterCount> m_letterEnabled{};
+    // The number of the latest sound asked for, and the first number whose
+    // failure switches sound off: the one after the sounds asked for before
+    // the player last switched sound on.
+    std::uint64_t m_lastSoundPlay = 0;
+    std::uint64_t m_firstFailingSoundPlay = 1;
     SessionUpdate m_pending;
     std::function<void(const SessionUpdate&)> m_showBeforeNotice;
 };

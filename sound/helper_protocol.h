@@ -18,9 +18,12 @@ inline constexpr char kPreload = 'L';  // read the file and connect to the sound
 inline constexpr char kPlay = 'P';     // end the sound now playing, then play the file
 inline constexpr char kStop = 'S';     // end the sound now playing
 // Answers, helper to game, each naming the start it is about:
-inline constexpr char kBegun = 'B';   // the sound began playing, or was ended by a stop or the next play first
+inline constexpr char kBegun = 'B';   // the sound began playing
 inline constexpr char kFailed = 'F';  // the sound cannot be played
 inline constexpr char kBroke = 'E';   // the sound began, then its output failed
+// The sound played out, or a stop or the next play ended it (before it
+// began or after): it did not fail.
+inline constexpr char kEnded = 'D';
 
 // The longest message: a letter, a number and a path of PATH_MAX bytes.
 inline constexpr std::size_t kMaxMessage = 1 + 4 + 4096;

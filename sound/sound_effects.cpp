@@ -17,7 +17,7 @@ constexpr std::string_view kWinSound2 = "Ywin2.WAV";
 SoundEffects::SoundEffects(WavPlayer& player, RandomSource& random, std::filesystem::path programFolder)
     : m_player(player), m_random(random), m_programFolder(std::move(programFolder))
 {
-    m_player.setLateErrorHandler([this] { onFailure(); });
+    m_player.setLateErrorHandler([this](WavPlayer::PlayId play) { onFailure(play); });
 }
 
 SoundEffects::~SoundEffects()
@@ -25,29 +25,29 @@ SoundEffects::~SoundEffects()
     m_player.setLateErrorHandler({});
 }
 
-void SoundEffects::setFailureHandler(std::function<void()> handler)
+void SoundEffects::setFailureHandler(std::function<void(WavPlayer::PlayId)> handler)
 {
     m_failureHandler = std::move(handler);
 }
 
-void SoundEffects::PlayLostSound()
+void SoundEffects::PlayLostSound(WavPlayer::PlayId play)
 {
-    Play(kLostSound);
+    Play(kLostSound, play);
 }
 
-void SoundEffects::PlayEndSound()
+void SoundEffects::PlayEndSound(WavPlayer::PlayId play)
 {
-    Play(kEndSound);
+    Play(kEndSound, play);
 }
 
-void SoundEffects::PlayWinSound()
+void SoundEffects::PlayWinSound(WavPlayer::PlayId play)
 {
     if (!m_enabled)
         return;
     const float r = m_random.next();
     // n = int(2r + 1) is 1 exactly when r < 0.5. Computing 2r + 1 in single
     // precision would round the largest float below 0.5 up to n = 2.
-    Play(r < 0.5f ? kWinSound1 : kWinSound2);
+    Play(r < 0.5f ? kWinSound1 : kWinSound2, play);
 }
 
 void SoundEffects::warmUp()
@@ -58,19 +58,19 @@ void SoundEffects::warmUp()
         m_player.preload(m_programFolder / file);
 }
 
-void SoundEffects::Play(std::string_view file)
+void SoundEffects::Play(std::string_view file, WavPlayer::PlayId play)
 {
     if (!m_enabled)
         return;
     m_player.stopCurrent();
-    if (!m_player.start(m_programFolder / file))
-        onFailure();
+    if (!m_player.start(m_programFolder / file, play))
+        onFailure(play);
 }
 
-void SoundEffects::onFailure()
+void SoundEffects::onFailure(WavPlayer::PlayId play)
 {
     if (m_failureHandler)
-        m_failureHandler();
+        m_failureHandler(play);
 }
 
 }  // namespace quillow

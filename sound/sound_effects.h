@@ -29,21 +29,25 @@ public:
 
     // Sets the function called, without a message, each time an effect's
     // file could not be started, and each time the player reports later that
-    // a started file cannot be played or did not begin in time. An empty
-    // function ignores failures.
-    void setFailureHandler(std::function<void()> handler);
+    // a started file cannot be played or did not begin in time. It is handed
+    // the PlayId the effect was played with, so the caller can tell a late
+    // failure of an earlier effect from one of the latest. An empty function
+    // ignores failures.
+    void setFailureHandler(std::function<void(WavPlayer::PlayId)> handler);
 
     // Switches the effects on or off; they start off. Switching off does
     // not end a sound that plays.
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
 
-    void PlayLostSound();
-    void PlayEndSound();
+    // Each effect is played as `play`, the number a failure of it is
+    // reported with.
+    void PlayLostSound(WavPlayer::PlayId play);
+    void PlayEndSound(WavPlayer::PlayId play);
 
     // Draws one fresh value r from the random source: Ywin1.WAV when
     // r < 0.5, otherwise Ywin2.WAV. Switched off, it draws nothing.
-    void PlayWinSound();
+    void PlayWinSound(WavPlayer::PlayId play);
 
     // While switched on, asks the player to prepare all four files, so the
     // first effect of a game starts without delay. Plays nothing, reports
@@ -55,13 +59,13 @@ public:
     void warmUp();
 
 private:
-    void Play(std::string_view file);
-    void onFailure();
+    void Play(std::string_view file, WavPlayer::PlayId play);
+    void onFailure(WavPlayer::PlayId play);
 
     WavPlayer& m_player;
     RandomSource& m_random;
     std::filesystem::path m_programFolder;
-    std::function<void()> m_failureHandler;
+    std::function<void(WavPlayer::PlayId)> m_failureHandler;
     bool m_enabled = false;
 };
 

@@ -181,7 +181,9 @@ private:
             this);
         // Without a server to try, the connection fails inside this call,
         // and the state callback has dropped it by the time it returns.
-        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
+        // The helper never starts a server of its own: libpulse would run
+        // whatever program a client.conf (or PULSE_CLIENTCONFIG) names.
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             dropContext();
         return m_context != nullptr;
     }
@@ -200,7 +202,7 @@ private:
     {
         switch (pa_context_get_state(context)) {
         case PA_CONTEXT_READY:
-            answerWaiting(helper::kBegun);
+            answerWaiting(helper::kEnded);
             if (m_play && !m_play->stream)
                 startStream();
             break;
@@ -276,9 +278,10 @@ private:
         }
     }
 
-    // Ends the sound asked for last, if any: its output goes at once. A
-    // start not yet answered is answered `unanswered`; one that has begun
-    // playing is reported broken when the sound ends by a failure.
+    // Ends the sound asked for last, if any: its output goes at once.
+    // `unanswered` is kFailed when it ends by a failure, kBegun otherwise. A
+    // start not yet answered is answered failed, or ended; one that has
+    // begun playing is reported broken or ended.
     void endPlay(char unanswered)
     {
         if (!m_play)
@@ -297,14 +300,13 @@ private:
             pa_stream_unref(ending.stream);
         }
         if (ending.answered) {
-            if (unanswered == helper::kFailed)
-                answer(helper::kBroke, ending.start);
+            answer(unanswered == helper::kFailed ? helper::kBroke : helper::kEnded, ending.start);
         } else if (unanswered == helper::kBegun && !ending.stream) {
             // Ended while the server had not answered yet: whether it
             // failed is known once the server answers, or does not.
             m_waitingForServer.push_back(ending.start);
         } else {
-            answer(unanswered, ending.start);
+            answer(unanswered == helper::kFailed ? helper::kFailed : helper::kEnded, ending.start);
         }
     }
 

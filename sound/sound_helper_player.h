@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,13 +34,25 @@ namespace quillow {
 // as failed (the late-error handler is called), and the helper is ended
 // (SIGKILL): a helper stuck on a hung server is of no more use. The same
 // goes when the helper ends by itself, whatever the cause (an abort inside
-// the audio library, a kill). Either way the next preload or start starts a
-// fresh helper, so a server that comes back plays again.
+// the audio library, a kill): every start it had not answered yet has
+// failed, and so has the sound it was playing; a helper that ends with
+// nothing waiting and nothing playing (after a preload, or once its sounds
+// have played out) fails nothing. Either way the next preload or
+// start starts a fresh helper, so a server that comes back plays again. An
+// ended helper is collected as soon as the system reports its end, so none
+// lingers as a zombie.
+//
+// What the helper may use is kept small: it is the program at the path
+// given, and nothing found through PATH; it gets only the environment that
+// libpulse needs to find the server and its cookie, with no variable whose
+// path is relative (which would send libpulse's files into the working
+// folder); and it never starts a sound server of its own.
 class SoundHelperPlayer final : public WavPlayer {
 public:
     static constexpr std::chrono::milliseconds kDefaultStartTimeout{2000};
 
-    // `helper` is the helper program, by the bytes of its path.
+    // `helper` is the helper program, by the bytes of its path. An empty or
+    // relative path starts no helper: every start then fails at once.
     explicit SoundHelperPlayer(std::filesystem::path helper,
                                std::chrono::milliseconds startTimeout = kDefaultStartTimeout);
     // Ends the helper at once (SIGKILL), and with it any sound still playing.
@@ -56,7 +69,7 @@ public:
     // called when the helper answers that it cannot play it, when it has not
     // begun within the start timeout, when the output fails while it plays,
     // and when the helper ends.
-    bool start(const std::filesystem::path& wav) override;
+    bool start(const std::filesystem::path& wav, PlayId play) override;
 
     // Asks the helper, started now if need be, to read `wav` and connect to
     // the sound server, when the file is playable. A failure is not
@@ -70,10 +83,11 @@ private:
     bool ensureHelper();
     bool send(char kind, std::uint32_t start, const std::filesystem::path& wav = {});
     void endHelper();
-    void reapEndedHelpers();
+    void reapWhenEnded(pid_t process);
     void onAnswers();
     void onStartTimedOut(std::uint32_t start);
     void helperFailed();
+    void startFailed(std::uint32_t start);
 
     std::filesystem::path m_helper;
     std::chrono::milliseconds m_startTimeout;
@@ -81,9 +95,11 @@ private:
     int m_socket = -1;
     pid_t m_process = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    std::set<std::uint32_t> m_pendingStarts;
+    std::set<std::uint32_t> m_pendingStarts;  // starts the helper has not answered yet
+    std::map<std::uint32_t, PlayId> m_plays;  // the caller's PlayId of the latest starts
+    std::uint32_t m_sounding = 0;             // the start whose sound plays now, 0 for none
     std::uint32_t m_nextStart = 0;
-    std::vector<pid_t> m_unreaped;  // ended helpers not yet collected
+    std::map<pid_t, int> m_endedHelpers;  // ended helpers not yet collected, with a pidfd of each
 };
 
 }  // namespace quillow

@@ -128,7 +128,7 @@ frmMain::frmMain(MainWindowServices services)
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    m_sounds->setFailureHandler([this] { soundFailed(); });
+    m_sounds->setFailureHandler([this](WavPlayer::PlayId play) { soundFailed(play); });
     m_session.setShowBeforeNotice([this](const SessionUpdate& update) { showUpdate(update); });
 
     m_client = new QWidget(this);

@@ -167,8 +167,8 @@ private:
     void checkCategoryMenuItem(CategoryId id);
     void checkLevelMenuItems(bool advanced);
     void checkSoundMenuItems(bool on);
-    void playSound(SoundCue cue);
-    void soundFailed();
+    void playSound(SoundCue cue, std::uint64_t play);
+    void soundFailed(std::uint64_t play);
     void warmUpSound();
     // Tells accessibility what an update changed: the rows and the figure
     // as they now stand, and the update's announcement.

@@ -4,6 +4,7 @@
 #include "settings/number_text.h"
 #include "settings/settings.h"
 #include "sound/sound_effects.h"
+#include "ui/watchdog.h"
 
 namespace quillow {
 
@@ -47,14 +48,21 @@ void frmMain::mnuSoundOff_Click()
     showUpdate(m_session.mnuSoundOff_Click());
 }
 
-void frmMain::soundFailed()
+void frmMain::soundFailed(std::uint64_t play)
 {
-    showUpdate(m_session.soundFailed());
+    showUpdate(m_session.soundFailed(play));
 }
 
 void frmMain::cmdExit_Click()
 {
-    showUpdate(m_session.cmdExit_Click());
+    // From the question to the program's end, a window that stops answering
+    // (Qt's X11 code can wait for good with no spare file descriptor) ends
+    // the program rather than leave it frozen.
+    watchdog::watchAnswers("the window stopped answering at Exit");
+    const SessionUpdate update = m_session.cmdExit_Click();
+    if (!update.quit)
+        watchdog::stopWatching();
+    showUpdate(update);
 }
 
 void frmMain::showUpdate(const SessionUpdate& update)
@@ -86,7 +94,7 @@ void frmMain::showUpdate(const SessionUpdate& update)
     if (update.soundOn)
         checkSoundMenuItems(*update.soundOn);
     tellScreenReader(update);
-    playSound(update.sound);
+    playSound(update.sound, update.soundPlay);
     if (update.focusNewGame)
         cmdNewGame->setFocus();
     if (update.quit) {
@@ -118,12 +126,12 @@ void frmMain::UpDateStatusBar(std::int16_t Games, std::int16_t Hangs)
     m_statusBar->setPanelText(static_cast<int>(StatusPanel::Wins), QString::fromStdString(numberText(Hangs)));
 }
 
-void frmMain::playSound(SoundCue cue)
+void frmMain::playSound(SoundCue cue, std::uint64_t play)
 {
     switch (cue) {
-    case SoundCue::Lost: m_sounds->PlayLostSound(); break;
-    case SoundCue::Win: m_sounds->PlayWinSound(); break;
-    case SoundCue::End: m_sounds->PlayEndSound(); break;
+    case SoundCue::Lost: m_sounds->PlayLostSound(play); break;
+    case SoundCue::Win: m_sounds->PlayWinSound(play); break;
+    case SoundCue::End: m_sounds->PlayEndSound(play); break;
     case SoundCue::None: break;
     }
 }

@@ -27,6 +27,22 @@ bool isRegularOrAbsent(const std::filesystem::path& file)
     return errno == ENOENT;
 }
 
+// Whether the store can take its lock, `lock`, without waiting for ever:
+// when there is no such file, or it is a regular file (links followed). The
+// store waits until it can make that file anew: it reads a file already
+// there to see whether its owner has gone, and retries while it cannot
+// remove it. A FIFO holds that read for ever; a folder or a link to nothing
+// is never removed, and the store retries for ever.
+bool lockCanBeTaken(const std::filesystem::path& lock)
+{
+    struct stat st {};
+    if (::lstat(lock.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(st.st_mode) && ::stat(lock.c_str(), &st) != 0)
+        return false;
+    return S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 QString geometryText(double twips)
@@ -63,6 +79,10 @@ void writeWindowGeometry(bool minimised, double left, double top, double width, 
 {
     const std::filesystem::path file = geometryFile();
     if (minimised || file.empty() || !isRegularOrAbsent(file))
+        return;
+    std::filesystem::path lock = file;
+    lock += ".lock";
+    if (!lockCanBeTaken(lock))
         return;
     if (!makeConfigFolders(file.parent_path()))
         return;

@@ -29,7 +29,9 @@ std::filesystem::path geometryFile();
 // The same on the per-user settings store at geometryFile(), written only
 // when that is a regular file or does not exist yet: anything else (a FIFO,
 // a folder, a device) is left alone and the geometry is skipped, as it is
-// when the store's folder cannot be made. Missing folders on the way are
+// when the store's folder cannot be made. The same goes for the store's lock
+// file beside it (Quillow.conf.lock): when it is there but is no regular
+// file, the store could never take its lock, and the geometry is skipped. Missing folders on the way are
 // made with mode 0700 (see makeConfigFolders). Folder names of any bytes
 // work.
 void writeWindowGeometry(bool minimised, double left, double top, double width, double height);

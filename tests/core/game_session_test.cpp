@@ -374,11 +374,39 @@ TEST_F(Session, SoundSwitchAndFailures)
     EXPECT_EQ(session.mnuSoundOn_Click().soundOn, true);
     EXPECT_EQ(flow().SoundSetting, 1);
     // A failed sound turns it off without a message.
-    EXPECT_EQ(session.soundFailed().soundOn, false);
+    const SessionUpdate wrong = session.cmdletter_Click('Z' - 'A');
+    EXPECT_EQ(wrong.sound, SoundCue::Lost);
+    EXPECT_EQ(session.soundFailed(wrong.soundPlay).soundOn, false);
     EXPECT_EQ(flow().SoundSetting, 0);
     EXPECT_TRUE(notices.calls.empty());
     // The press still names its sound: whether it plays is the effects' business.
-    EXPECT_EQ(session.cmdletter_Click('Z' - 'A').sound, SoundCue::Lost);
+    EXPECT_EQ(session.cmdletter_Click('Y' - 'A').sound, SoundCue::Lost);
+}
+
+// Only a sound that was asked for can switch sound off, and its failure
+// belongs to it: one that comes after the player switched sound on again
+// leaves that choice alone, while a sound asked for after it still counts.
+TEST_F(Session, SoundFailureBelongsToItsPlay)
+{
+    words("food", {{1, "TURNIP"}});
+    load(2, 1);
+    // Nothing was asked for: a failure without a play changes nothing.
+    EXPECT_FALSE(session.soundFailed(0).soundOn.has_value());
+    EXPECT_EQ(flow().SoundSetting, 1);
+
+    const SessionUpdate first = session.cmdletter_Click('Z' - 'A');
+    ASSERT_NE(first.soundPlay, 0u);
+    session.mnuSoundOff_Click();
+    session.mnuSoundOn_Click();
+    EXPECT_FALSE(session.soundFailed(first.soundPlay).soundOn.has_value());
+    EXPECT_EQ(flow().SoundSetting, 1);
+
+    const SessionUpdate second = session.cmdletter_Click('Y' - 'A');
+    EXPECT_GT(second.soundPlay, first.soundPlay);
+    EXPECT_EQ(session.soundFailed(second.soundPlay).soundOn, false);
+    EXPECT_EQ(flow().SoundSetting, 0);
+    // Presses without a sound are given no number.
+    EXPECT_EQ(session.cmdletter_Click('T' - 'A').soundPlay, 0u);
 }
 
 TEST_F(Session, ExitQuitsOnlyOnYes)

@@ -22,6 +22,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from quillow_session import (
+    Failure,
     check,
     check_equal,
     raw_word_file,
@@ -582,6 +583,136 @@ def keyboard_reaches_every_control(s):
                 "the Tab order")
 
 
+def exit_with_a_lock_that_is_no_file(s):
+    """The window geometry's store takes a lock file beside its file; a FIFO
+    or a folder there held Exit for good. The geometry is skipped, the
+    settings are saved and the program ends."""
+    s.add_word_file("food", [WORD.lower()])
+    s.start_servers()
+    for kind in ("fifo", "folder"):
+        s.write_settings(FOOD_SOUND_OFF)
+        s.start_game()
+        lock = s.geometry_path + ".lock"
+        os.makedirs(os.path.dirname(lock), exist_ok=True)
+        if kind == "fifo":
+            os.mkfifo(lock)
+        else:
+            os.mkdir(lock)
+        s.choose_menu("Options", "Sound", "On")
+        wait_until("the check mark on Sound > On", lambda: s.checked(s.menu_item("Options", "Sound", "On")))
+        s.click(s.button("Exit"))
+        s.answer("Quillow!", "Yes")
+        check_equal(s.exit_status(10), 0, f"exit status with a {kind} for a lock")
+        check(b"PlaySound= 1" in s.settings_bytes(), f"the settings were not saved with a {kind} for a lock")
+        s.stop_game()
+        shutil.rmtree(os.path.dirname(lock))
+
+
+def open_descriptors(pid):
+    return [int(fd) for fd in os.listdir(f"/proc/{pid}/fd")]
+
+
+def exit_without_a_spare_descriptor(s):
+    """With no file descriptor to spare, Exit froze inside Qt's X11 code for
+    over a minute. It may fail, but never for good: the program ends, with a
+    message when it ends with an error, and the settings file is either
+    saved whole or left as it was."""
+    start_food_game(s)
+    before = s.settings_bytes()
+    limit = max(open_descriptors(s.game.pid)) + 1
+    subprocess.run(["prlimit", f"--pid={s.game.pid}", f"--nofile={limit}:{limit}"], check=True)
+    s.click(s.button("Exit"))
+    clicked = time.monotonic()
+    try:
+        _, box = s.message_box("Quillow!", 5)
+        s.click(s.button("Yes", box))
+    except Failure:
+        pass
+    status = s.exit_status(60)
+    took = time.monotonic() - clicked
+    print(f"ended with status {status} {took:.1f} s after Exit")
+    check(took < 45, f"Exit took {took:.0f} s")
+    if status != 0:
+        check("quillow:" in s.game_log(), f"status {status} without a message: {s.game_log()}")
+    # Saved, it holds what it held: the same category, sound off.
+    check_equal(s.settings_bytes(), before, "the settings file")
+
+
+def write_script(path, text):
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text)
+    os.chmod(path, 0o755)
+
+
+def tight_address_space_never_hangs(s):
+    """Under a tight address-space limit Qt could wait for good before the
+    window showed (it could not start a thread). The program must end, with
+    a message and a non-zero status, and leave the settings file alone."""
+    s.add_word_file("food", [WORD.lower()])
+    s.write_settings(FOOD_SOUND_OFF)
+    s.start_servers()
+    game = s.executable
+    for megabytes in (80, 100, 102):
+        wrapper = os.path.join(s.root, "limited")
+        write_script(wrapper, f"#!/bin/sh\nulimit -v {megabytes * 1000}\nexec '{game}'\n")
+        s.executable = wrapper
+        started = time.monotonic()
+        s.start_game(wait_for_main=False)
+        try:
+            status = s.game.wait(60)
+        except subprocess.TimeoutExpired:
+            status = None
+        took = time.monotonic() - started
+        if status is None and s.main_frame() is not None:
+            # There was memory enough for the window after all.
+            print(f"{megabytes} MB: the window opened")
+        else:
+            print(f"{megabytes} MB: status {status} after {took:.1f} s")
+            check(status is not None, f"{megabytes} MB: still running after {took:.0f} s without a window")
+            check(status != 0, f"{megabytes} MB: status 0 without a window")
+            check(s.game_log().strip() != "", f"{megabytes} MB: ended without a message")
+        check_equal(s.settings_bytes().decode(), FOOD_SOUND_OFF, "the settings file")
+        s.stop_game()
+        s.executable = game
+
+
+def no_proc_runs_no_helper_from_path(s):
+    """Without /proc the system does not name the running executable, and
+    Qt's guess at its folder follows PATH: a folder earlier in PATH holding
+    a quillow and a quillow-sound had its helper run. The game, started by
+    its bare name in a mount namespace with an empty /proc, runs no helper
+    at all, so sound stays off."""
+    if shutil.which("unshare") is None:
+        raise Failure("unshare is missing (util-linux)")
+    decoy = os.path.join(s.root, "decoy")
+    os.makedirs(decoy)
+    marker = os.path.join(s.root, "decoy-ran")
+    write_script(os.path.join(decoy, "quillow"), "#!/bin/sh\nexit 0\n")
+    write_script(os.path.join(decoy, "quillow-sound"), f"#!/bin/sh\ntouch '{marker}'\nsleep 30\n")
+    s.add_word_file("food", [WORD.lower()])
+    # Its other files too: the game reads its sounds from the folder it
+    # takes for its own before it starts a helper.
+    for name in ("food.dat", "Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV"):
+        shutil.copy2(os.path.join(s.program, name), decoy)
+    game = s.executable
+    wrapper = os.path.join(s.root, "without-proc")
+    # As root a mount namespace is enough; an ordinary user maps itself to
+    # root in a user namespace of its own first.
+    user = "" if os.geteuid() == 0 else "-r "
+    write_script(wrapper, "#!/bin/sh\n"
+                 f"exec unshare {user}-m sh -c 'mount -t tmpfs none /proc && "
+                 f"PATH=\"{decoy}:$PATH\" exec bash -c \"exec -a quillow {game}\"'\n")
+    s.executable = wrapper
+    s.write_settings("[Category]\nFile= 2\n[Settings]\nPlaySound= 1\n")
+    s.start_servers()
+    s.start_game()
+    time.sleep(2)
+    press(s, "A")
+    wait_until("sound to switch off", lambda: s.checked(s.menu_item("Options", "Sound", "Off")), 6)
+    check(not os.path.exists(marker), "the quillow-sound found through PATH ran")
+    s.executable = game
+
+
 SCENARIOS = {
     "first_game_starts_without_question": first_game_starts_without_question,
     "win_by_clicking": win_by_clicking,
@@ -602,6 +733,10 @@ SCENARIOS = {
     "read_only_settings_kept": read_only_settings_kept,
     "screen_reader_play": screen_reader_play,
     "keyboard_reaches_every_control": keyboard_reaches_every_control,
+    "exit_with_a_lock_that_is_no_file": exit_with_a_lock_that_is_no_file,
+    "exit_without_a_spare_descriptor": exit_without_a_spare_descriptor,
+    "tight_address_space_never_hangs": tight_address_space_never_hangs,
+    "no_proc_runs_no_helper_from_path": no_proc_runs_no_helper_from_path,
 }
 
 

@@ -20,7 +20,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quillow_session import check, run_scenario_command, stop_process, wait_until
+from quillow_session import check, check_equal, run_scenario_command, stop_process, wait_until
 
 WORD = "TURNIP"
 SOUND_ON = "[Category]\nFile= 2\n[Settings]\nPlaySound= 1\n"
@@ -199,11 +199,58 @@ def starts_with_sound_end_cleanly(s, server):
     check(not server.game_connected(), "a sound helper outlived its game")
 
 
+def helper_processes(s):
+    """The game's sound helpers: its child processes, by process id."""
+    children = []
+    for task in os.listdir(f"/proc/{s.game.pid}/task"):
+        with open(f"/proc/{s.game.pid}/task/{task}/children", encoding="ascii") as listing:
+            children += [int(pid) for pid in listing.read().split()]
+    return children
+
+
+def helper_ending_unasked_keeps_sound_on(s, server):
+    """A helper that ends before any sound was asked for failed no sound:
+    sound stays on, and Exit saves it on."""
+    start_game(s, server, SOUND_ON)
+    wait_until("the sound helper to start", lambda: helper_processes(s) != [], 5)
+    for pid in helper_processes(s):
+        os.kill(pid, signal.SIGKILL)
+    time.sleep(2.0)
+    check(sound_on(s), "sound switched off when a helper ended with no sound asked for")
+    s.click(s.button("Exit"))
+    s.answer("Quillow!", "Yes")
+    check_equal(s.exit_status(10), 0, "exit status")
+    check(b"PlaySound= 1" in s.settings_bytes(), f"sound saved off: {s.settings_bytes()!r}")
+
+
+def late_failure_keeps_a_later_on(s, server):
+    """With the server frozen, a wrong letter's sound fails 2 s later. The
+    player switched sound off and on again before that: the failure belongs
+    to the earlier sound, and the later choice stands."""
+    start_game(s, server, SOUND_ON)
+    time.sleep(1.0)
+    server.freeze()
+    press_answered(s, "A")
+    s.choose_menu("Options", "Sound", "Off")
+    wait_until("the check mark on Sound > Off", lambda: sound_off(s))
+    s.choose_menu("Options", "Sound", "On")
+    wait_until("the check mark on Sound > On", lambda: sound_on(s))
+    time.sleep(FAILS_WITHIN)
+    check(sound_on(s), "the late failure of the earlier sound switched sound off")
+    server.thaw()
+    s.click(s.button("Exit"))
+    s.answer("Quillow!", "Yes")
+    check_equal(s.exit_status(10), 0, "exit status")
+    check(b"PlaySound= 1" in s.settings_bytes(), f"sound saved off: {s.settings_bytes()!r}")
+
+
 SCENARIOS = {
     "frozen_from_start_sound_on": frozen_from_start_sound_on,
     "frozen_from_start_sound_off": frozen_from_start_sound_off,
     "frozen_mid_game_for_long": frozen_mid_game_for_long,
     "starts_with_sound_end_cleanly": starts_with_sound_end_cleanly,
+    "helper_ending_unasked_keeps_sound_on": helper_ending_unasked_keeps_sound_on,
+    "late_failure_keeps_a_later_on": late_failure_keeps_a_later_on,
 }
 
 

@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <sys/wait.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +50,8 @@ int playerDriverMain(int argc, char** argv)
     ClockRandomSource random;
     SoundEffects effects(player, random, folder);
     effects.setEnabled(true);
-    effects.setFailureHandler([] { say("failure"); });
+    effects.setFailureHandler([](WavPlayer::PlayId) { say("failure"); });
+    WavPlayer::PlayId plays = 0;
 
     for (int i = 3; i < argc; ++i) {
         const std::string command = argv[i];
@@ -57,25 +60,30 @@ int playerDriverMain(int argc, char** argv)
         clock.start();
         const auto took = [&clock] { return " " + std::to_string(clock.nsecsElapsed() / 1000); };
         if (command == "start" && hasArgument) {
-            const bool started = player.start(folder / argv[++i]);
+            const bool started = player.start(folder / argv[++i], ++plays);
             say("start " + std::to_string(started) + took());
         } else if (command == "stop") {
             player.stopCurrent();
             say("stop" + took());
         } else if (command == "lost") {
-            effects.PlayLostSound();
+            effects.PlayLostSound(++plays);
             say(command + took());
         } else if (command == "win") {
-            effects.PlayWinSound();
+            effects.PlayWinSound(++plays);
             say(command + took());
         } else if (command == "end") {
-            effects.PlayEndSound();
+            effects.PlayEndSound(++plays);
             say(command + took());
         } else if (command == "killhelper") {
             if (player.helperProcess() > 0) {
                 ::kill(player.helperProcess(), SIGKILL);
                 say("killhelper");
             }
+        } else if (command == "zombie") {
+            // Looks for an ended helper not yet collected, without collecting it.
+            siginfo_t ended{};
+            const bool found = ::waitid(P_ALL, 0, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid != 0;
+            say(found ? "zombie" : "no zombie");
         } else if (command == "warmup") {
             effects.warmUp();
             say("warmup" + took());

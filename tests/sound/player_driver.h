@@ -15,6 +15,7 @@ inline constexpr const char* kPlayerDriverFlag = "--player-driver";
 //   lost|win|end   the effect             "lost <microseconds>" ...
 //   warmup         SoundEffects::warmUp   "warmup <microseconds>"
 //   killhelper     SIGKILL to the helper  "killhelper" (nothing when none runs)
+//   zombie         whether an ended helper is left uncollected: "zombie" or "no zombie"
 //   wait <ms>      runs the event loop    (nothing)
 //   sync           prints "sync", then waits for a line on its input
 // The microseconds are how long the call took to return. Every call of the

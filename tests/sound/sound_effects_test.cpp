@@ -16,7 +16,7 @@ namespace {
 
 using testing::FakeWavPlayer;
 using testing::ScriptedRandomSource;
-using Effect = void (SoundEffects::*)();
+using Effect = void (SoundEffects::*)(WavPlayer::PlayId);
 using Log = std::vector<std::string>;
 
 const std::filesystem::path kFolder = "/opt/quillow";
@@ -30,7 +30,7 @@ class SoundEffectsTest : public ::testing::Test {
 protected:
     SoundEffectsTest()
     {
-        effects.setFailureHandler([this] { ++failures; });
+        effects.setFailureHandler([this](WavPlayer::PlayId play) { failures.push_back(play); });
         effects.setEnabled(true);
     }
 
@@ -38,7 +38,7 @@ protected:
     FakeWavPlayer player{log};
     ScriptedRandomSource random{log};
     SoundEffects effects{player, random, kFolder};
-    int failures = 0;
+    std::vector<WavPlayer::PlayId> failures;  // the PlayId of each failure
 };
 
 struct EffectCase {
@@ -58,9 +58,10 @@ class EachEffect : public SoundEffectsTest, public ::testing::WithParamInterface
 TEST_P(EachEffect, stopsTheCurrentSoundThenStartsItsFile)
 {
     random.values = {GetParam().draw};
-    (effects.*GetParam().play)();
+    (effects.*GetParam().play)(7);
     EXPECT_EQ(log, GetParam().calls);
-    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(player.lastPlay, 7u);
+    EXPECT_TRUE(failures.empty());
 }
 
 TEST_P(EachEffect, failedStartCallsTheFailureHandlerOnce)
@@ -68,9 +69,9 @@ TEST_P(EachEffect, failedStartCallsTheFailureHandlerOnce)
     random.values = {GetParam().draw};
     const std::string& start = GetParam().calls.back();
     player.failing = {std::filesystem::path(start).filename().string()};
-    (effects.*GetParam().play)();
+    (effects.*GetParam().play)(7);
     EXPECT_EQ(log, GetParam().calls);
-    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(failures, std::vector<WavPlayer::PlayId>{7});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,7 +92,7 @@ class WinDraw : public SoundEffectsTest, public ::testing::WithParamInterface<Dr
 TEST_P(WinDraw, picksTheFirstWinSoundBelowOneHalf)
 {
     random.values = {GetParam().r};
-    effects.PlayWinSound();
+    effects.PlayWinSound(1);
     EXPECT_EQ(log.back(), started(GetParam().file));
 }
 
@@ -105,26 +106,28 @@ INSTANTIATE_TEST_SUITE_P(Draws, WinDraw,
 TEST_F(SoundEffectsTest, eachFailedStartIsReportedAgain)
 {
     player.failing = {"Nwin2.WAV"};
-    effects.PlayLostSound();
-    effects.PlayEndSound();
-    effects.PlayLostSound();
-    EXPECT_EQ(failures, 2);
+    effects.PlayLostSound(1);
+    effects.PlayEndSound(2);
+    effects.PlayLostSound(3);
+    EXPECT_EQ(failures, (std::vector<WavPlayer::PlayId>{1, 3}));
 }
 
 TEST_F(SoundEffectsTest, failureWithoutHandlerIsIgnored)
 {
     effects.setFailureHandler({});
     player.failing = {"End.WAV"};
-    effects.PlayEndSound();
+    effects.PlayEndSound(1);
     player.failLate();
     EXPECT_EQ(log, (Log{"stop", started("End.WAV")}));
 }
 
-TEST_F(SoundEffectsTest, lateErrorOfThePlayerCallsTheFailureHandler)
+// A late error names the start it belongs to, which need not be the latest.
+TEST_F(SoundEffectsTest, lateErrorOfThePlayerCallsTheFailureHandlerWithItsPlay)
 {
-    effects.PlayEndSound();
-    player.failLate();
-    EXPECT_EQ(failures, 1);
+    effects.PlayEndSound(4);
+    effects.PlayLostSound(5);
+    player.failLate(4);
+    EXPECT_EQ(failures, std::vector<WavPlayer::PlayId>{4});
 }
 
 TEST(SoundEffects, lateErrorAfterTheEffectsAreGoneReachesNoOne)
@@ -135,7 +138,7 @@ TEST(SoundEffects, lateErrorAfterTheEffectsAreGoneReachesNoOne)
     int failures = 0;
     {
         SoundEffects effects{player, random, kFolder};
-        effects.setFailureHandler([&failures] { ++failures; });
+        effects.setFailureHandler([&failures](WavPlayer::PlayId) { ++failures; });
     }
     // Without unhooking, the player would call into a destroyed object.
     player.failLate();
@@ -152,7 +155,7 @@ TEST_F(SoundEffectsTest, warmUpPreparesTheFourFilesAndPlaysNothing)
         "preload " + (kFolder / "End.WAV").string(),
     };
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(failures.empty());
 }
 
 // Switched off, nothing reaches the player, and the win draws no value: a
@@ -162,12 +165,12 @@ TEST_F(SoundEffectsTest, switchedOffTheyTouchNeitherThePlayerNorTheRandomSource)
     effects.setEnabled(false);
     random.values = {0.25f};
     effects.warmUp();
-    effects.PlayLostSound();
-    effects.PlayWinSound();
-    effects.PlayEndSound();
+    effects.PlayLostSound(1);
+    effects.PlayWinSound(2);
+    effects.PlayEndSound(3);
     EXPECT_EQ(log, Log{});
     effects.setEnabled(true);
-    effects.PlayWinSound();
+    effects.PlayWinSound(4);
     EXPECT_EQ(log, (Log{"draw", "stop", started("Ywin1.WAV")}));
 }
 
@@ -181,7 +184,7 @@ TEST(SoundEffects, bothWinSoundsComeUpWithTheClockRandomSource)
     int first = 0;
     int second = 0;
     for (int i = 0; i < 200; ++i) {
-        effects.PlayWinSound();
+        effects.PlayWinSound(static_cast<WavPlayer::PlayId>(i) + 1);
         first += log.back() == started("Ywin1.WAV");
         second += log.back() == started("Ywin2.WAV");
     }

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QString>
 #include <QThread>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/sound/player_driver.h"
 #include "tests/sound/pulse_server.h"
 #include "tests/sound/wav_bytes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace quillow::testing {
 namespace {
@@ -124,6 +132,56 @@ TEST_F(SoundHelperOnServer, helperThatDiesIsOneFailureAndAFreshOnePlaysOn)
     // Cut short by the kill, then heard again from the second start.
     ASSERT_EQ(runs.size(), 2u) << describe(runs);
     EXPECT_LE(runs[0].end - runs[0].begin, 700) << describe(runs);
+}
+
+// Only a sound can fail. A helper that ends while no sound was asked for
+// (here after the warm-up) has failed nothing, and the next effect plays in a
+// fresh helper.
+TEST_F(SoundHelperOnServer, helperEndingWithNoSoundAskedForFailsNothing)
+{
+    const auto run = runPlayerDriver(server.clientEnvironment(), kShippedSounds,
+                                     {"warmup", "wait", "800", "killhelper", "wait", "500", "lost", "wait", "1500"});
+
+    EXPECT_EQ(resultsOf(run), (std::vector<std::string>{"killhelper", "lost"})) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+}
+
+// A helper ended because its start did not begin in time is collected as
+// soon as it has gone: none is left a zombie until the next start. (It was
+// looked for once, right after SIGKILL, which often came too early.)
+TEST_F(SoundHelperOnServer, helperEndedForAStuckStartIsCollected)
+{
+    server.freeze();
+    QStringList commands;
+    std::vector<std::string> expected;
+    for (int round = 0; round < 3; ++round) {
+        commands << "lost"
+                 << "wait"
+                 << "2600"
+                 << "zombie";
+        expected.insert(expected.end(), {"lost", "failure", "no zombie"});
+    }
+    const auto run = runPlayerDriver(server.clientEnvironment(), kShippedSounds, commands);
+
+    EXPECT_EQ(resultsOf(run), expected) << describe(run);
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+}
+
+// A relative XDG_CONFIG_HOME made libpulse write its cookie into the
+// working folder (./relconf/pulse/cookie). The helper gets no relative path
+// from the game's environment, and still plays.
+TEST_F(SoundHelperOnServer, relativeConfigFolderLeavesTheWorkingFolderAlone)
+{
+    const TempDir working;
+    QProcessEnvironment environment = server.clientEnvironment();
+    environment.insert("XDG_CONFIG_HOME", "relconf");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(working.path());
+    const auto run = runPlayerDriver(environment, kShippedSounds, {"lost", "wait", "1500"});
+    std::filesystem::current_path(before);
+
+    EXPECT_EQ(resultsOf(run), std::vector<std::string>{"lost"}) << describe(run);
+    EXPECT_TRUE(std::filesystem::is_empty(working.path())) << "the helper wrote into the working folder";
 }
 
 // The output device goes away while a sound plays: the sound fails, once,
@@ -258,6 +316,44 @@ TEST(SoundHelperWithoutServer, startFailsAndTheEffectsReportIt)
                                             "end",     "failure", "failure", "failure"};
     EXPECT_EQ(resultsOf(run), expected) << describe(run);
     EXPECT_EQ(run.exitCode, 0) << describe(run);
+}
+
+// With no server to reach, libpulse starts one of its own, the program a
+// client.conf names (here through PULSE_CLIENTCONFIG), unless the client
+// says not to. The helper starts nothing: the start fails. libpulse never
+// does it for root, so the player runs as an ordinary user.
+TEST(SoundHelperWithoutServer, startsNoProgramAClientConfigNames)
+{
+    const TempDir home;
+    auto environment = pulseClientEnvironment(home.path(), "");
+    environment.remove("PULSE_SERVER");
+    const std::filesystem::path marker = home / "spawned";
+    const std::filesystem::path program = home.write("spawn", "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+    std::filesystem::permissions(program, std::filesystem::perms(0755));
+    home.write("client.conf", "autospawn = yes\ndaemon-binary = " + program.string() + "\n");
+    const UnprivilegedUser user = unprivilegedUser();
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(home.path().c_str(), user.uid, user.gid), 0);
+    }
+
+    QProcess driver;
+    driver.setProcessEnvironment(environment);
+    driver.setProcessChannelMode(QProcess::MergedChannels);
+    if (::geteuid() == 0) {
+        driver.setChildProcessModifier([user] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+                ::_exit(3);
+        });
+    }
+    driver.start(
+        QCoreApplication::applicationFilePath(),
+        {kPlayerDriverFlag, QString::fromStdString(kShippedSounds.string()), "start", "Nwin2.WAV", "wait", "2500"});
+    ASSERT_TRUE(driver.waitForFinished(20000));
+    const QString output = QString::fromUtf8(driver.readAll());
+
+    EXPECT_EQ(driver.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("failure")) << output.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the helper ran the program the client.conf names";
 }
 
 // A sound server that hangs (SIGSTOP) holds whatever talks to it, for good

@@ -21,6 +21,7 @@ public:
     std::vector<std::string> started;
     std::set<std::string> failing;
     int stops = 0;
+    PlayId lastPlay = 0;  // the PlayId of the latest start
 
     void stopCurrent() override
     {
@@ -28,17 +29,20 @@ public:
         record("stop");
     }
 
-    bool start(const std::filesystem::path& wav) override
+    bool start(const std::filesystem::path& wav, PlayId play) override
     {
         started.push_back(wav.filename().string());
+        lastPlay = play;
         record("start " + wav.string());
         return !failing.contains(wav.filename().string());
     }
 
     void preload(const std::filesystem::path& wav) override { record("preload " + wav.string()); }
 
-    // What a real player does when a started file fails to play later.
-    void failLate() { reportLateError(); }
+    // What a real player does when a started file fails to play later: the
+    // latest start, or the one played as `play`.
+    void failLate() { reportLateError(lastPlay); }
+    void failLate(PlayId play) { reportLateError(play); }
 
 private:
     void record(std::string call)

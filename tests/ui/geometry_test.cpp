@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QSettings>
 #include <QString>
@@ -173,6 +177,53 @@ TEST(GeometryTest, skipsAStoreThatIsNoRegularFile)
         EXPECT_TRUE(c.stillThere());
     }
     // Once the file is regular again the store is written.
+    std::filesystem::remove(file);
+    writeWindowGeometry(false, 1200, 900, 6000, 4500);
+    EXPECT_EQ(storedLeft(file), "1200");
+}
+
+// The store takes a lock file beside its file. A FIFO there held the
+// lock's read for ever, and a folder or a link to nothing made the store
+// retry for ever: Exit never ended. The geometry is skipped instead.
+TEST(GeometryTest, skipsTheStoreWhenItsLockCanNeverBeTaken)
+{
+    TempDir dir;
+    ConfigEnvironment env(dir.path().string(), (dir / "home").string());
+    const std::filesystem::path file = geometryFile();
+    std::filesystem::path lock = file;
+    lock += ".lock";
+    std::filesystem::create_directories(file.parent_path());
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        // Lets a writer stuck on the lock go on, so that a failing test ends.
+        std::function<void()> unstick;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
+         [&] {
+             // The writer waits in open() for a writer on the other end.
+             const int end = ::open(lock.c_str(), O_WRONLY | O_NONBLOCK);
+             std::filesystem::remove(lock);
+             if (end >= 0)
+                 ::close(end);
+         }},
+        {"folder", [&] { std::filesystem::create_directory(lock); }, [&] { std::filesystem::remove(lock); }},
+        {"link to nothing", [&] { std::filesystem::create_symlink(dir / "nothing", lock); },
+         [&] { std::filesystem::remove(lock); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        c.make();
+        auto writing = std::async(std::launch::async, [] { writeWindowGeometry(false, 1200, 900, 6000, 4500); });
+        if (writing.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the geometry writer waited on the lock for more than 5 s";
+            c.unstick();
+            writing.wait();
+        }
+        std::filesystem::remove(lock);
+    }
+    // With the lock gone the store is written again.
     std::filesystem::remove(file);
     writeWindowGeometry(false, 1200, 900, 6000, 4500);
     EXPECT_EQ(storedLeft(file), "1200");
