@@ -157,6 +157,9 @@ void frmAbout::onLoad()
     centreOnScreen(*this);
     lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
     lblTitle->setText(QStringLiteral("Quillow"));
+    // A screen reader reads the box's description as it opens; the focus
+    // goes to OK, so the labels would not be heard otherwise.
+    setAccessibleDescription(lblTitle->text() + QStringLiteral(", ") + lblVersion->text());
 }
 
 void frmAbout::onCmdOKClicked()

@@ -124,6 +124,11 @@ frmMain::frmMain(MainWindowServices services)
     setObjectName("frmMain");
     setWindowTitle(kAppTitle);
     setWindowIcon(programIcon());
+    // A screen reader's Where Am I reads this; it is how a player who
+    // cannot see the board finds the state key.
+    setAccessibleDescription(
+        QStringLiteral("Type a letter to guess it. F3 tells the word so far, the wrong guesses left and the letters "
+                       "used; F3 twice repeats the last message. F2 starts a new game."));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     m_sounds->setFailureHandler([this] { soundFailed(); });
@@ -460,27 +465,60 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+bool frmMain::blockedByModalBox() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != this;
+}
+
+bool frmMain::boardTakesKeys() const
+{
+    // A key that an open menu or the active menu bar does not use is passed
+    // on to the menu bar's parent, this window; it must not become a guess.
+    return !QApplication::activePopupWidget() && !menuBar()->hasFocus() && !blockedByModalBox();
+}
+
 void frmMain::keyPressEvent(QKeyEvent* event)
 {
-    // Typing a letter presses its button, as a click would.
     const auto blocking = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const int key = event->key();
-    if (!(event->modifiers() & blocking) && key >= Qt::Key_A && key <= Qt::Key_Z) {
-        showUpdate(m_session.typeLetter(key - Qt::Key_A));
+    const bool plain = !(event->modifiers() & blocking);
+    if (plain && ((key >= Qt::Key_A && key <= Qt::Key_Z) || key == kStateKey)) {
         event->accept();
+        if (!boardTakesKeys())
+            return;
+        // Typing a letter presses its button, as a click would.
+        if (key == kStateKey)
+            stateKeyPressed(*event);
+        else
+            showUpdate(m_session.typeLetter(key - Qt::Key_A));
         return;
     }
     QMainWindow::keyPressEvent(event);
 }
 
+void frmMain::stateKeyPressed(const QKeyEvent& event)
+{
+    if (event.isAutoRepeat())
+        return;
+    const unsigned long at = event.timestamp();
+    const bool second = m_stateKeyPressedAt && at >= *m_stateKeyPressedAt &&
+                        at - *m_stateKeyPressedAt <= static_cast<unsigned long>(QApplication::doubleClickInterval());
+    // A third press starts over with the state.
+    m_stateKeyPressedAt = second ? std::nullopt : std::optional(at);
+    showUpdate(second ? m_session.repeatLastAnnouncement() : m_session.tellState());
+}
+
 void frmMain::mnuHelpRules_Click()
 {
-    showRules(this);
+    if (!blockedByModalBox())
+        showRules(this);
 }
 
 void frmMain::mnuHelpAbout_Click()
 {
-    showAbout(this);
+    if (!blockedByModalBox())
+        showAbout(this);
 }
 
 }  // namespace quillow

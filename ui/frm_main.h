@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/categories.h"
 #include "core/game.h"
@@ -141,12 +142,26 @@ public:
     // The client area below the menu bar: toolbar, board and status bar.
     QWidget* clientArea() const { return m_client; }
 
+    // The key that tells the state of the game; pressed twice within the
+    // double-click interval, it repeats the last message.
+    static constexpr Qt::Key kStateKey = Qt::Key_F3;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A modal box (a message box, How To Play, About) is up: nothing in
+    // this window may act, whatever sends the command (a key, the mouse, an
+    // accessibility action).
+    bool blockedByModalBox() const;
+    // A typed key may act on the board: no menu is open, the menu bar is
+    // not active, and no modal box is up. (Qt hands keys to the active
+    // window only.)
+    bool boardTakesKeys() const;
+    void stateKeyPressed(const QKeyEvent& event);
+
     // Shows what a command changed, part by part in the update's order. The
     // one place where the flow's changes reach the window.
     void showUpdate(const SessionUpdate& update);
@@ -221,6 +236,9 @@ private:
     FigureArea* figureArea = nullptr;
     Announcer* announcer = nullptr;
     std::array<ShapeWidget*, Game::kPartCount> m_figure{};  // Head .. Rfoot
+    // When the state key was last pressed (the event's time stamp), for
+    // telling a second press apart.
+    std::optional<unsigned long> m_stateKeyPressedAt;
 };
 
 }  // namespace quillow

@@ -1,5 +1,7 @@
 // The commands of the main window: each control's event goes to the game's
-// flow, and the window shows what comes back.
+// flow, and the window shows what comes back. While a modal box is up no
+// command of this window runs: an accessibility action reaches a control
+// that the box blocks for keys and the mouse.
 #include "frm_main.h"
 #include "settings/number_text.h"
 #include "settings/settings.h"
@@ -9,41 +11,57 @@ namespace quillow {
 
 void frmMain::cmdletter_Click(int index)
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.cmdletter_Click(index));
 }
 
 void frmMain::cmdNewGame_Click()
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.cmdNewGame_Click());
 }
 
 void frmMain::onCategoryMenuClick(CategoryId id)
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.onCategoryMenuClick(id));
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key)
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.tbToolBar_ButtonClick(key.toStdString()));
 }
 
 void frmMain::mnuBeginner_Click()
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.mnuBeginner_Click());
 }
 
 void frmMain::mnuAdvanced_Click()
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.mnuAdvanced_Click());
 }
 
 void frmMain::mnuSoundOn_Click()
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.mnuSoundOn_Click());
 }
 
 void frmMain::mnuSoundOff_Click()
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.mnuSoundOff_Click());
 }
 
@@ -54,6 +72,8 @@ void frmMain::soundFailed()
 
 void frmMain::cmdExit_Click()
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.cmdExit_Click());
 }
 

@@ -60,6 +60,9 @@ frmRules::frmRules(QWidget* parent)
     setObjectName(QStringLiteral("frmRules"));
     setWindowTitle(QStringLiteral("Playing the game"));
     setWindowIcon(programIcon());
+    // Read by a screen reader as the window opens: the window takes no keys
+    // of its own, so the player is told how to leave it.
+    setAccessibleDescription(QStringLiteral("The rules of the game. Close this window with Alt+F4."));
     setFont(systemFont(9.6));
 
     QPalette colours = palette();

@@ -72,11 +72,12 @@ TEST_F(ScreenReader, EachGuessAndNewGameIsToldOnceAsANotification)
         const char* presses;
         const char* told;
     } cases[] = {
-        {"LLAMA", "L", "L, right. L L blank blank blank"},
-        {"LLAMA", "LZ", "Z, wrong. L L blank blank blank. 5 wrong guesses left"},
-        {"LLAMA", "LAM", "M, right. You Win! The word is LLAMA"},
-        {"ICE CREAM", "C", "C, right. blank C blank space C blank blank blank blank"},
-        {"LLAMA", "BCDEFG", "G, wrong. You Lost! The word is LLAMA"},
+        {"LLAMA", "L", "L right. Word: L L blank blank blank"},
+        {"LLAMA", "LZ", "Z wrong, 5 left. Word: L L blank blank blank"},
+        {"LLAMA", "LAM", "M right. You Win! The word is LLAMA"},
+        {"ICE CREAM", "C", "C right. Word: blank C blank space C blank blank blank blank"},
+        {"LLAMA", "BCDEFG", "G wrong. You Lost! The word is LLAMA"},
+        {"LLAMA", "LAMQ", "You Win! The word is LLAMA. F2 for a new game"},
     };
     for (const auto& c : cases) {
         start(c.word);
@@ -116,7 +117,7 @@ TEST_F(ScreenReader, TheFirstGameIsToldOnceTheWindowIsUp)
     h.press("Z");
     h.window->mnuBeginner_Click();
     ASSERT_EQ(told.count(), 3);
-    EXPECT_EQ(told.at(2).at(0).toString(), "New game: Food, 5 letters");
+    EXPECT_EQ(told.at(2).at(0).toString(), "Beginner level, 10 wrong guesses. New game: Food, 5 letters");
 }
 
 TEST_F(ScreenReader, RowsAndFigureReadAsThePlayerSeesThem)
