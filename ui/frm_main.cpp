@@ -325,6 +325,9 @@ void frmMain::buildBoard()
         button->setGeometry(twipsRect(x, y, 252, 252));
         button->setFont(msSansSerifFont(7.8));
         button->setAccessibleName(letter);
+        // Where Am I reads the focused button's description: it names the
+        // state key where the player is.
+        button->setAccessibleDescription(QStringLiteral("F3 tells the state"));
         button->setFocusPolicy(Qt::StrongFocus);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdletter_Click(i); });
         cmdletter[static_cast<std::size_t>(i)] = button;
@@ -501,11 +504,15 @@ void frmMain::stateKeyPressed(const QKeyEvent& event)
 {
     if (event.isAutoRepeat())
         return;
-    const unsigned long at = event.timestamp();
-    const bool second = m_stateKeyPressedAt && at >= *m_stateKeyPressedAt &&
-                        at - *m_stateKeyPressedAt <= static_cast<unsigned long>(QApplication::doubleClickInterval());
+    // Timed on arrival: a key that a screen reader has seen first comes
+    // back from the accessibility bus without its time stamp.
+    const bool second =
+        m_stateKeyPressedAt.isValid() && m_stateKeyPressedAt.elapsed() <= QApplication::doubleClickInterval();
     // A third press starts over with the state.
-    m_stateKeyPressedAt = second ? std::nullopt : std::optional(at);
+    if (second)
+        m_stateKeyPressedAt.invalidate();
+    else
+        m_stateKeyPressedAt.start();
     showUpdate(second ? m_session.repeatLastAnnouncement() : m_session.tellState());
 }
 

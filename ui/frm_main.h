@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 #include <array>
@@ -11,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "core/categories.h"
 #include "core/game.h"
@@ -68,10 +69,16 @@ public:
 // the change, and Orca's handler fails on it; and Qt passes no alert event
 // on at all. Before the window has been painted a message is kept and told
 // once the window is up, as no screen reader hears a window not yet shown.
+// While the window is not active (at startup, or as a box above it closes)
+// a message waits until it is, for at most kActivationWait: a screen reader
+// presents a window that becomes active and would cut off a message told
+// just before.
 class Announcer : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int kActivationWait = 1500;  // milliseconds
+
     explicit Announcer(QWidget* parent);
     void say(const QString& text);
     // The window is up: a message kept back is told now.
@@ -81,8 +88,15 @@ signals:
     // A message was told to accessibility.
     void told(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void tell();
+
     bool m_windowShown = false;
+    bool m_waiting = false;
+    QTimer* m_activationWait = nullptr;
 };
 
 // Makes places, the rows, the figure area and the announcer read as
@@ -236,9 +250,9 @@ private:
     FigureArea* figureArea = nullptr;
     Announcer* announcer = nullptr;
     std::array<ShapeWidget*, Game::kPartCount> m_figure{};  // Head .. Rfoot
-    // When the state key was last pressed (the event's time stamp), for
-    // telling a second press apart.
-    std::optional<unsigned long> m_stateKeyPressedAt;
+    // Since the state key's last press that told the state, for telling a
+    // second press apart.
+    QElapsedTimer m_stateKeyPressedAt;
 };
 
 }  // namespace quillow

@@ -105,10 +105,12 @@ void frmMain::showUpdate(const SessionUpdate& update)
         checkLevelMenuItems(*update.advancedChecked);
     if (update.soundOn)
         checkSoundMenuItems(*update.soundOn);
-    tellScreenReader(update);
     playSound(update.sound);
+    // The focus first: a screen reader's presentation of the focused
+    // control would otherwise cut the message off.
     if (update.focusNewGame)
         cmdNewGame->setFocus();
+    tellScreenReader(update);
     if (update.quit) {
         SaveSettings(*m_ini, m_session.flow().CurrentCategory, m_session.flow().SoundSetting);
         close();

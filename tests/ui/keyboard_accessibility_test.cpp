@@ -132,25 +132,20 @@ TEST_F(KeyboardAndAccess, TheStateKeyTellsTheStateAndTwiceRepeatsTheLastMessage)
     ASSERT_TRUE(repaintAndWait(h.window.get()));
     QCoreApplication::processEvents();
     const QSignalSpy told(h.find<Announcer>("announcer"), &Announcer::told);
-    auto stateKey = [this](unsigned long at) {
-        QKeyEvent press(QEvent::KeyPress, frmMain::kStateKey, Qt::NoModifier);
-        press.setTimestamp(at);
-        QApplication::sendEvent(h.window.get(), &press);
-        QKeyEvent release(QEvent::KeyRelease, frmMain::kStateKey, Qt::NoModifier);
-        release.setTimestamp(at + 50);
-        QApplication::sendEvent(h.window.get(), &release);
-    };
+    auto stateKey = [this] { QTest::keyClick(h.window.get(), frmMain::kStateKey); };
     auto announced = [this] {
         return QAccessible::queryAccessibleInterface(h.find("announcer"))->text(QAccessible::Name).toStdString();
     };
     type("ez");
-    const unsigned long apart = static_cast<unsigned long>(QApplication::doubleClickInterval()) + 1;
-    stateKey(10000);
+    stateKey();
     const std::string state = "Word: blank blank E space blank blank E blank blank. 5 wrong guesses left. Used: E, Z";
     EXPECT_EQ(announced(), state);
-    stateKey(10000 + apart);
+    // Apart, each press tells the state; twice quickly, the second repeats
+    // the last message.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    stateKey();
     EXPECT_EQ(announced(), state);
-    stateKey(10000 + apart + 100);
+    stateKey();
     EXPECT_EQ(announced(), "Z wrong, 5 left. Word: blank blank E space blank blank E blank blank");
     // The board did not change, and each press was told.
     EXPECT_EQ(h.partsShown(), 1);

@@ -92,9 +92,10 @@ TEST_F(ScreenReader, EachGuessAndNewGameIsToldOnceAsANotification)
         EXPECT_EQ(accessibleText(h.find("announcer"), QAccessible::Name), c.told) << c.word << " " << c.presses;
         ASSERT_EQ(told.count(), static_cast<int>(std::strlen(c.presses))) << c.presses;
         EXPECT_EQ(told.last().at(0).toString(), c.told);
-        // The buttons say nothing of their own, so nothing is told twice.
+        // The buttons carry no message of their own, so nothing is told
+        // twice; their description only names the state key.
         for (std::size_t i = 0; i < frmMain::kLetterCount; ++i)
-            EXPECT_EQ(accessibleText(h.letter(i), QAccessible::Description), "");
+            EXPECT_EQ(accessibleText(h.letter(i), QAccessible::Description), "F3 tells the state");
     }
 }
 
