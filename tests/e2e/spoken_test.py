@@ -20,7 +20,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orca_session import OrcaSession  # noqa: E402
-from quillow_session import check, check_equal, run_scenario_command, wait_until  # noqa: E402
+from quillow_session import Failure, check, check_equal, run_scenario_command, wait_until  # noqa: E402
 
 WORD = "TURNIP"
 FOOD = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n"
@@ -248,15 +248,32 @@ def letters_untouched(s, letters, wrong_guesses):
     check_equal(names, [f"Figure: {wrong_guesses} of 6 wrong guesses"], "the figure")
 
 
+def open_menu(s, keys, item):
+    """Opens a menu with its access key and waits until `item` in it shows.
+    With Orca running, an access key now and then opens nothing (seen in
+    about one run of three; the letters typed after it are then guesses, as
+    they should be); the player would press it again, and so does this."""
+    for _ in range(3):
+        s.xdotool("key", keys)
+        try:
+            wait_until(f"the menu item {item} to show", lambda: s.showing(s.menu_item(*item)), 2.0)
+            time.sleep(0.3)
+            return
+        except Failure:
+            s.xdotool("key", "Escape")
+            time.sleep(0.5)
+    raise Failure(f"{keys} did not open its menu")
+
+
 def menus_own_the_keys(s):
     """Letters typed into an open menu, or with the menu bar left active
     after Escape, go to the menus: none becomes a guess."""
     start(s)
     expect_said(s, ["x"], wrong("X", "", 5))
     typed = []
-    for opener, letters in (("alt+o", "zq"), ("alt+f", "zq"), ("alt+h", "zq")):
-        s.xdotool("key", opener)
-        time.sleep(0.6)
+    for opener, menu, letters in (("alt+o", ("Options", "Select Game"), "zq"), ("alt+f", ("File", "New Game"), "zq"),
+                                  ("alt+h", ("Help", "How To Play"), "zq")):
+        open_menu(s, opener, menu)
         mark = s.mark()
         for letter in letters:
             s.press(letter)
