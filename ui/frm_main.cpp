@@ -470,15 +470,17 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 
 bool frmMain::blockedByModalBox() const
 {
+    // How To Play is modal too, but it asks nothing: leaving the game closes
+    // it with every other window, so the commands still act while it is up.
     const QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal != this;
+    return modal && modal != this && !qobject_cast<const frmRules*>(modal);
 }
 
 bool frmMain::boardTakesKeys() const
 {
     // A key that an open menu or the active menu bar does not use is passed
     // on to the menu bar's parent, this window; it must not become a guess.
-    return !QApplication::activePopupWidget() && !menuBar()->hasFocus() && !blockedByModalBox();
+    return !QApplication::activePopupWidget() && !menuBar()->hasFocus() && !QApplication::activeModalWidget();
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event)

@@ -166,13 +166,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A modal box (a message box, How To Play, About) is up: nothing in
-    // this window may act, whatever sends the command (a key, the mouse, an
-    // accessibility action).
+    // A modal box (a message box, About) is up: no command of this window
+    // may run, whatever sends it (a key, the mouse, an accessibility
+    // action).
     bool blockedByModalBox() const;
     // A typed key may act on the board: no menu is open, the menu bar is
-    // not active, and no modal box is up. (Qt hands keys to the active
-    // window only.)
+    // not active, and no modal window (a box or How To Play) is up. (Qt
+    // hands keys to the active window only.)
     bool boardTakesKeys() const;
     void stateKeyPressed(const QKeyEvent& event);
 
