@@ -11,6 +11,25 @@ const char* levelText(bool advanced)
     return advanced ? "Advanced" : "Beginner";
 }
 
+int wrongGuessLimit(bool advanced)
+{
+    return advanced ? Game::kAdvancedLimit : Game::kBeginnerLimit;
+}
+
+std::string counted(int count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// A Windows-1252 byte that stands for a letter: A-Z and the accented
+// capitals (the word is upper-cased when it is laid).
+bool isLetter1252(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9F || (c >= 0xC0 && c != 0xD7);
+}
+
+const char* kNewGameHint = "F2 for a new game";
+
 }  // namespace
 
 bool SessionUpdate::empty() const
@@ -58,6 +77,8 @@ void GameSession::setShowBeforeNotice(std::function<void(const SessionUpdate&)> 
 
 SessionUpdate GameSession::take()
 {
+    if (!m_pending.announcement.empty())
+        m_lastAnnouncement = m_pending.announcement;
     return std::exchange(m_pending, SessionUpdate{});
 }
 
@@ -95,6 +116,7 @@ SessionUpdate GameSession::Form_Load()
         m_categories.SetCategoryFlagTrue(m_flow.CurrentCategory);
         ClearAllItems();
         m_noUsableCategory = true;
+        m_pending.announcement = "File not found! Choose a category in Options, Select Game";
     }
     return take();
 }
@@ -148,10 +170,35 @@ void GameSession::InitNewGame()
     m_wordFiles.GetWordsFromFile(fileName, m_game.state().WordNumberPicked, word);
     m_pending.changes.push_back(m_game.layWord(word));
     m_noUsableCategory = false;
+    m_pending.announcement = "New game: " + newGameDescription();
+}
+
+std::string GameSession::newGameDescription() const
+{
+    const GameState& game = m_game.state();
+    int letters = 0;
+    int words = 1;
+    int hyphens = 0;
+    int apostrophes = 0;
+    for (int i = 0; i <= game.LastLetterIndex && i < kPlaceCount; ++i) {
+        const std::string& slot = game.WordLetters[static_cast<std::size_t>(i)];
+        const unsigned char c = slot.empty() ? 0 : static_cast<unsigned char>(slot[0]);
+        letters += isLetter1252(c) ? 1 : 0;
+        hyphens += c == '-' ? 1 : 0;
+        apostrophes += c == '\'' ? 1 : 0;
+        // A space or hyphen between two parts starts a new word.
+        if ((c == ' ' || c == '-') && i > 0 && i < game.LastLetterIndex)
+            ++words;
+    }
     const CategoryRow* row = findCategoryRow(m_flow.CurrentCategory);
-    const int length = m_game.state().LastLetterIndex + 1;
-    m_pending.announcement = std::string("New game: ") + (row ? row->name : "") + ", " + std::to_string(length) +
-                             (length == 1 ? " letter" : " letters");
+    std::string text = std::string(row ? row->name : "") + ", " + counted(letters, "letter", "letters");
+    if (words > 1)
+        text += ", " + counted(words, "word", "words");
+    if (hyphens > 0)
+        text += hyphens == 1 ? ", with a hyphen" : ", with hyphens";
+    if (apostrophes > 0)
+        text += apostrophes == 1 ? ", with an apostrophe" : ", with apostrophes";
+    return text;
 }
 
 SessionUpdate GameSession::cmdletter_Click(int index)
@@ -159,6 +206,9 @@ SessionUpdate GameSession::cmdletter_Click(int index)
     const GameChange change = m_game.pressLetter(static_cast<std::int16_t>(index));
     if (change.outcome == LetterOutcome::Ignored) {
         m_pending.focusNewGame = true;
+        // Only the first press moves the focus, which a screen reader tells;
+        // each press tells the outcome again and how to go on.
+        m_pending.announcement = outcome() + ". " + kNewGameHint;
         return take();
     }
     m_letterEnabled.at(static_cast<std::size_t>(index)) = false;
@@ -196,7 +246,9 @@ SessionUpdate GameSession::typeLetter(int index)
         return cmdletter_Click(index);
     // The button of a letter guessed before is disabled, so the key does
     // nothing on the board; a screen reader tells why.
-    if (!m_game.state().GameOver)
+    if (m_game.state().GameDecided)
+        m_pending.announcement = outcome() + ". " + kNewGameHint;
+    else if (!m_game.state().GameOver)
         m_pending.announcement = std::string(1, static_cast<char>('A' + index)) + " already guessed";
     return take();
 }
@@ -264,22 +316,27 @@ void GameSession::setLevel(bool advanced)
     setPanel(StatusPanel::Level, levelText(advanced));
     m_game.setAdvancedLevel(advanced);
     m_pending.advancedChecked = advanced;
+    const std::string level = std::string(levelText(advanced)) + " level, " +
+                              counted(wrongGuessLimit(advanced), "wrong guess", "wrong guesses");
     // Without a usable category the new level waits for the next game; the
     // board stays empty.
     if (!m_noUsableCategory)
         InitNewGame();
+    m_pending.announcement = m_pending.announcement.empty() ? level : level + ". " + m_pending.announcement;
 }
 
 SessionUpdate GameSession::mnuSoundOn_Click()
 {
     m_firstFailingSoundPlay = m_lastSoundPlay + 1;
     setSound(1);
+    m_pending.announcement = "Sound on";
     return take();
 }
 
 SessionUpdate GameSession::mnuSoundOff_Click()
 {
     setSound(0);
+    m_pending.announcement = "Sound off";
     return take();
 }
 
@@ -350,7 +407,7 @@ void GameSession::setAllLetters(bool enabled)
     m_pending.lettersEnabled = enabled;
 }
 
-std::string GameSession::placesJoined(std::string_view hidden, std::string_view space) const
+std::string GameSession::placesJoined(std::string_view hidden, bool named) const
 {
     const GameState& game = m_game.state();
     std::string text;
@@ -358,31 +415,82 @@ std::string GameSession::placesJoined(std::string_view hidden, std::string_view 
         const auto place = static_cast<std::size_t>(i);
         if (!text.empty())
             text += ' ';
+        const std::string& slot = game.WordLetters[place];
         if (!game.LetterShown[place])
             text += hidden;
-        else if (game.WordLetters[place] == " " && !space.empty())
-            text += space;
+        else if (named && slot == " ")
+            text += "space";
+        else if (named && slot == "-")
+            text += "hyphen";
+        else if (named && slot == "'")
+            text += "apostrophe";
         else
-            text += utf8From1252(game.WordLetters[place]);
+            text += utf8From1252(slot);
     }
     return text;
 }
 
 std::string GameSession::placesText() const
 {
-    return placesJoined("_", {});
+    return placesJoined("_", false);
 }
 
 std::string GameSession::placesSpoken() const
 {
-    return placesJoined("blank", "space");
+    return placesJoined("blank", true);
 }
 
 std::string GameSession::figureDescription() const
 {
     const GameState& game = m_game.state();
-    const int limit = game.AdvancedLevel ? Game::kAdvancedLimit : Game::kBeginnerLimit;
-    return std::to_string(game.WrongGuesses) + " of " + std::to_string(limit) + " wrong guesses";
+    return std::to_string(game.WrongGuesses) + " of " + std::to_string(wrongGuessLimit(game.AdvancedLevel)) +
+           " wrong guesses";
+}
+
+int GameSession::wrongGuessesLeft() const
+{
+    const GameState& game = m_game.state();
+    return wrongGuessLimit(game.AdvancedLevel) - game.WrongGuesses;
+}
+
+std::string GameSession::outcome() const
+{
+    const GameState& game = m_game.state();
+    const bool won = game.WrongGuesses < wrongGuessLimit(game.AdvancedLevel);
+    return std::string(won ? "You Win!" : "You Lost!") + " The word is " + word();
+}
+
+SessionUpdate GameSession::tellState() const
+{
+    SessionUpdate update;
+    const GameState& game = m_game.state();
+    if (m_noUsableCategory || game.LastLetterIndex < 0) {
+        update.announcement = "No game. Choose a category in Options, Select Game";
+        return update;
+    }
+    std::string used;
+    for (int i = 0; i < kLetterCount; ++i) {
+        if (!isLetterEnabled(i))
+            used += (used.empty() ? "" : ", ") + std::string(1, static_cast<char>('A' + i));
+    }
+    if (used.empty())
+        used = "none";
+    if (game.GameDecided) {
+        update.announcement = outcome() + ". Used: " + used + ". " + kNewGameHint;
+        return update;
+    }
+    update.announcement = "Word: " + placesSpoken() + ". " +
+                          counted(wrongGuessesLeft(), "wrong guess left", "wrong guesses left") + ". Used: " + used;
+    return update;
+}
+
+SessionUpdate GameSession::repeatLastAnnouncement() const
+{
+    if (m_lastAnnouncement.empty())
+        return tellState();
+    SessionUpdate update;
+    update.announcement = m_lastAnnouncement;
+    return update;
 }
 
 std::string GameSession::word() const
@@ -406,17 +514,16 @@ std::string GameSession::lowerRowText() const
 void GameSession::announcePress(const GameChange& change)
 {
     const std::string letter(1, static_cast<char>('A' + change.letterPressed));
-    const GameState& game = m_game.state();
-    const int limit = game.AdvancedLevel ? Game::kAdvancedLimit : Game::kBeginnerLimit;
-    const int left = limit - game.WrongGuesses;
     switch (change.outcome) {
-    case LetterOutcome::Right: m_pending.announcement = letter + ", right. " + placesSpoken(); break;
+    case LetterOutcome::Right: m_pending.announcement = letter + " right. Word: " + placesSpoken(); break;
     case LetterOutcome::Wrong:
-        m_pending.announcement = letter + ", wrong. " + placesSpoken() + ". " + std::to_string(left) +
-                                 (left == 1 ? " wrong guess left" : " wrong guesses left");
+        m_pending.announcement =
+            letter + " wrong, " + std::to_string(wrongGuessesLeft()) + " left. Word: " + placesSpoken();
         break;
-    case LetterOutcome::Won: m_pending.announcement = letter + ", right. You Win! The word is " + word(); break;
-    case LetterOutcome::Lost: m_pending.announcement = letter + ", wrong. You Lost! The word is " + word(); break;
+    case LetterOutcome::Won:
+    case LetterOutcome::Lost:
+        m_pending.announcement = letter + (change.outcome == LetterOutcome::Won ? " right. " : " wrong. ") + outcome();
+        break;
     case LetterOutcome::NoPress:
     case LetterOutcome::Ignored: break;
     }

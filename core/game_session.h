@@ -60,15 +60,18 @@ struct SessionUpdate {
     // The number the sound is played as, counted from 1 in the session;
     // a failure to play it comes back to soundFailed with it.
     std::uint64_t soundPlay = 0;
-    // A press after the end only moves the keyboard focus to New Game.
+    // A press after the end moves the keyboard focus to New Game.
     bool focusNewGame = false;
     // Exit was confirmed: the settings are saved and the window unloads.
     bool quit = false;
-    // What a screen reader should say for the command, empty for nothing:
-    // after a guess the letter, right or wrong, and the word so far with
-    // "blank" for a hidden place, after a wrong one the wrong guesses left;
-    // at the end the result with the word; a letter typed again; and each
-    // new game with its category and length. It never holds a hidden letter.
+    // What a screen reader should say for the command, empty for nothing.
+    // Each message leads with what matters, as a screen reader cuts it off
+    // at the next key: after a guess the letter and right or wrong, after a
+    // wrong one the wrong guesses left, then the word so far with "blank"
+    // for a hidden place; at the end the result with the word; a letter
+    // typed again or after the end; each new game with its category, its
+    // letters and words; a level or sound change; a category file not found
+    // at startup. It never holds a hidden letter.
     std::string announcement;
 
     bool empty() const;
@@ -142,6 +145,13 @@ public:
     SessionUpdate soundFailed(std::uint64_t play);
     // Asks "Quit Game?"; Yes comes back as `quit`.
     SessionUpdate cmdExit_Click();
+    // The state on demand, as an announcement only: the word so far, the
+    // wrong guesses left and the letters used; after the end the result and
+    // how to start again; without a usable category, how to choose one.
+    SessionUpdate tellState() const;
+    // The latest announcement of any command again (not a state report);
+    // the state when there was none yet.
+    SessionUpdate repeatLastAnnouncement() const;
 
     const FlowState& flow() const { return m_flow; }
     const GameState& game() const { return m_game.state(); }
@@ -157,7 +167,7 @@ public:
     // out.
     std::string placesText() const;
     // The same as a screen reader says it: "blank" for a letter still
-    // hidden, "space" for a space.
+    // hidden, "space", "hyphen" and "apostrophe" for those characters.
     std::string placesSpoken() const;
     // The figure for a screen reader: "2 of 6 wrong guesses".
     std::string figureDescription() const;
@@ -170,9 +180,10 @@ private:
 
     SessionUpdate take();
     void showPending();
-    // The places joined by spaces: `hidden` for a letter still hidden,
-    // `space` (when not empty) for a space, the character otherwise.
-    std::string placesJoined(std::string_view hidden, std::string_view space) const;
+    // The places joined by spaces: `hidden` for a letter still hidden, the
+    // name of a space, hyphen or apostrophe when `named`, the character
+    // otherwise.
+    std::string placesJoined(std::string_view hidden, bool named) const;
     bool askStartNewGame();
 
     void newGameCommand();
@@ -189,6 +200,11 @@ private:
     void setPanel(StatusPanel panel, std::string text);
     void setAllLetters(bool enabled);
     void announcePress(const GameChange& change);
+    // "Food, 6 letters", "Holidays, 12 letters, 3 words, with hyphens".
+    std::string newGameDescription() const;
+    // "You Win! The word is TURNIP", after the end only.
+    std::string outcome() const;
+    int wrongGuessesLeft() const;
     std::string word() const;
 
     std::unique_ptr<Notices> m_notices;
@@ -208,6 +224,8 @@ private:
     std::uint64_t m_firstFailingSoundPlay = 1;
     SessionUpdate m_pending;
     std::function<void(const SessionUpdate&)> m_showBeforeNotice;
+    // The latest non-empty announcement a command handed out.
+    std::string m_lastAnnouncement;
 };
 
 }  // namespace quillow

@@ -190,6 +190,12 @@ void frmAbout::onLoad()
     centreOnScreen(*this);
     lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
     lblTitle->setText(QStringLiteral("Quillow"));
+    // What the box says, for a screen reader as it opens: the focus goes to
+    // OK, whose description it reads with it, whether or not it presents the
+    // box's own labels.
+    const QString text = lblTitle->text() + QStringLiteral(", ") + lblVersion->text();
+    setAccessibleDescription(text);
+    cmdOK->setAccessibleDescription(text);
 }
 
 void frmAbout::onCmdOKClicked()

@@ -126,6 +126,11 @@ frmMain::frmMain(MainWindowServices services)
     setObjectName("frmMain");
     setWindowTitle(kAppTitle);
     setWindowIcon(programIcon());
+    // A screen reader's Where Am I reads this; it is how a player who
+    // cannot see the board finds the state key.
+    setAccessibleDescription(
+        QStringLiteral("Type a letter to guess it. F3 tells the word so far, the wrong guesses left and the letters "
+                       "used; F3 twice repeats the last message. F2 starts a new game."));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     m_sounds->setFailureHandler([this](WavPlayer::PlayId play) { soundFailed(play); });
@@ -360,6 +365,9 @@ void frmMain::buildBoard()
         button->setGeometry(twipsRect(x, y, 252, 252));
         button->setFont(msSansSerifFont(7.8));
         button->setAccessibleName(letter);
+        // Where Am I reads the focused button's description: it names the
+        // state key where the player is.
+        button->setAccessibleDescription(QStringLiteral("F3 tells the state"));
         button->setFocusPolicy(Qt::StrongFocus);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdletter_Click(i); });
         cmdletter[static_cast<std::size_t>(i)] = button;
@@ -499,27 +507,66 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+bool frmMain::blockedByModalBox() const
+{
+    // How To Play is modal too, but it asks nothing: leaving the game closes
+    // it with every other window, so the commands still act while it is up.
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != this && !qobject_cast<const frmRules*>(modal);
+}
+
+bool frmMain::boardTakesKeys() const
+{
+    // A key that an open menu or the active menu bar does not use is passed
+    // on to the menu bar's parent, this window; it must not become a guess.
+    return !QApplication::activePopupWidget() && !menuBar()->hasFocus() && !QApplication::activeModalWidget();
+}
+
 void frmMain::keyPressEvent(QKeyEvent* event)
 {
-    // Typing a letter presses its button, as a click would.
     const auto blocking = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const int key = event->key();
-    if (!(event->modifiers() & blocking) && key >= Qt::Key_A && key <= Qt::Key_Z) {
-        showUpdate(m_session.typeLetter(key - Qt::Key_A));
+    const bool plain = !(event->modifiers() & blocking);
+    if (plain && ((key >= Qt::Key_A && key <= Qt::Key_Z) || key == kStateKey)) {
         event->accept();
+        if (!boardTakesKeys())
+            return;
+        // Typing a letter presses its button, as a click would.
+        if (key == kStateKey)
+            stateKeyPressed(*event);
+        else
+            showUpdate(m_session.typeLetter(key - Qt::Key_A));
         return;
     }
     QMainWindow::keyPressEvent(event);
 }
 
+void frmMain::stateKeyPressed(const QKeyEvent& event)
+{
+    if (event.isAutoRepeat())
+        return;
+    // Timed on arrival: a key that a screen reader has seen first comes
+    // back from the accessibility bus without its time stamp.
+    const bool second =
+        m_stateKeyPressedAt.isValid() && m_stateKeyPressedAt.elapsed() <= QApplication::doubleClickInterval();
+    // A third press starts over with the state.
+    if (second)
+        m_stateKeyPressedAt.invalidate();
+    else
+        m_stateKeyPressedAt.start();
+    showUpdate(second ? m_session.repeatLastAnnouncement() : m_session.tellState());
+}
+
 void frmMain::mnuHelpRules_Click()
 {
-    showRules(this);
+    if (!blockedByModalBox())
+        showRules(this);
 }
 
 void frmMain::mnuHelpAbout_Click()
 {
-    showAbout(this);
+    if (!blockedByModalBox())
+        showAbout(this);
 }
 
 }  // namespace quillow

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 #include <array>
@@ -67,10 +69,16 @@ public:
 // the change, and Orca's handler fails on it; and Qt passes no alert event
 // on at all. Before the window has been painted a message is kept and told
 // once the window is up, as no screen reader hears a window not yet shown.
+// While the window is not active (at startup, or as a box above it closes)
+// a message waits until it is, for at most kActivationWait: a screen reader
+// presents a window that becomes active and would cut off a message told
+// just before.
 class Announcer : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int kActivationWait = 1500;  // milliseconds
+
     explicit Announcer(QWidget* parent);
     void say(const QString& text);
     // The window is up: a message kept back is told now.
@@ -80,8 +88,15 @@ signals:
     // A message was told to accessibility.
     void told(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void tell();
+
     bool m_windowShown = false;
+    bool m_waiting = false;
+    QTimer* m_activationWait = nullptr;
 };
 
 // Makes places, the rows, the figure area and the announcer read as
@@ -141,12 +156,26 @@ public:
     // The client area below the menu bar: toolbar, board and status bar.
     QWidget* clientArea() const { return m_client; }
 
+    // The key that tells the state of the game; pressed twice within the
+    // double-click interval, it repeats the last message.
+    static constexpr Qt::Key kStateKey = Qt::Key_F3;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A modal box (a message box, About) is up: no command of this window
+    // may run, whatever sends it (a key, the mouse, an accessibility
+    // action).
+    bool blockedByModalBox() const;
+    // A typed key may act on the board: no menu is open, the menu bar is
+    // not active, and no modal window (a box or How To Play) is up. (Qt
+    // hands keys to the active window only.)
+    bool boardTakesKeys() const;
+    void stateKeyPressed(const QKeyEvent& event);
+
     // Shows what a command changed, part by part in the update's order. The
     // one place where the flow's changes reach the window.
     void showUpdate(const SessionUpdate& update);
@@ -226,6 +255,9 @@ private:
     FigureArea* figureArea = nullptr;
     Announcer* announcer = nullptr;
     std::array<ShapeWidget*, Game::kPartCount> m_figure{};  // Head .. Rfoot
+    // Since the state key's last press that told the state, for telling a
+    // second press apart.
+    QElapsedTimer m_stateKeyPressedAt;
 };
 
 }  // namespace quillow

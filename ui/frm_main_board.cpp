@@ -67,12 +67,18 @@ void setName(QWidget* widget, const QString& text)
 
 }  // namespace
 
-Announcer::Announcer(QWidget* parent) : QWidget(parent)
+Announcer::Announcer(QWidget* parent) : QWidget(parent), m_activationWait(new QTimer(this))
 {
     setObjectName("announcer");
     setGeometry(0, 0, 0, 0);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    m_activationWait->setSingleShot(true);
+    m_activationWait->setInterval(kActivationWait);
+    // A window that does not become active (no window manager gives it the
+    // focus) still has its message told.
+    connect(m_activationWait, &QTimer::timeout, this, &Announcer::tell);
+    window()->installEventFilter(this);
 }
 
 void Announcer::say(const QString& text)
@@ -80,11 +86,30 @@ void Announcer::say(const QString& text)
     setAccessibleName(text);
     if (!m_windowShown)
         return;
+    if (!window()->isActiveWindow()) {
+        m_waiting = true;
+        m_activationWait->start();
+        return;
+    }
+    tell();
+}
+
+bool Announcer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::WindowActivate && m_waiting)
+        QTimer::singleShot(0, this, &Announcer::tell);
+    return QWidget::eventFilter(watched, event);
+}
+
+void Announcer::tell()
+{
+    m_waiting = false;
+    m_activationWait->stop();
     // Reported shown again without being hidden: Qt passes this on as a
     // "showing" change, which Orca presents for a notification.
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-    emit told(text);
+    emit told(accessibleName());
 }
 
 void Announcer::windowShown()

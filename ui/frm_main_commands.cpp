@@ -1,5 +1,7 @@
 // The commands of the main window: each control's event goes to the game's
-// flow, and the window shows what comes back.
+// flow, and the window shows what comes back. While a modal box is up no
+// command of this window runs: an accessibility action reaches a control
+// that the box blocks for keys and the mouse.
 #include "frm_main.h"
 #include "settings/number_text.h"
 #include "settings/settings.h"
@@ -10,41 +12,57 @@ namespace quillow {
 
 void frmMain::cmdletter_Click(int index)
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.cmdletter_Click(index));
 }
 
 void frmMain::cmdNewGame_Click()
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.cmdNewGame_Click());
 }
 
 void frmMain::onCategoryMenuClick(CategoryId id)
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.onCategoryMenuClick(id));
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key)
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.tbToolBar_ButtonClick(key.toStdString()));
 }
 
 void frmMain::mnuBeginner_Click()
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.mnuBeginner_Click());
 }
 
 void frmMain::mnuAdvanced_Click()
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.mnuAdvanced_Click());
 }
 
 void frmMain::mnuSoundOn_Click()
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.mnuSoundOn_Click());
 }
 
 void frmMain::mnuSoundOff_Click()
 {
+    if (blockedByModalBox())
+        return;
     showUpdate(m_session.mnuSoundOff_Click());
 }
 
@@ -55,6 +73,8 @@ void frmMain::soundFailed(std::uint64_t play)
 
 void frmMain::cmdExit_Click()
 {
+    if (blockedByModalBox())
+        return;
     // From the question to the program's end, a window that stops answering
     // (Qt's X11 code can wait for good with no spare file descriptor) ends
     // the program rather than leave it frozen.
@@ -93,10 +113,12 @@ void frmMain::showUpdate(const SessionUpdate& update)
         checkLevelMenuItems(*update.advancedChecked);
     if (update.soundOn)
         checkSoundMenuItems(*update.soundOn);
-    tellScreenReader(update);
     playSound(update.sound, update.soundPlay);
+    // The focus first: a screen reader's presentation of the focused
+    // control would otherwise cut the message off.
     if (update.focusNewGame)
         cmdNewGame->setFocus();
+    tellScreenReader(update);
     if (update.quit) {
         SaveSettings(*m_ini, m_session.flow().CurrentCategory, m_session.flow().SoundSetting);
         close();

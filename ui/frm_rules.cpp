@@ -60,6 +60,11 @@ frmRules::frmRules(QWidget* parent)
     setObjectName(QStringLiteral("frmRules"));
     setWindowTitle(QStringLiteral("Playing the game"));
     setWindowIcon(programIcon());
+    // The window takes no keys of its own, so a screen reader tells the
+    // player how to leave it as it opens. Orca reads a dialog's labels
+    // instead of its description when it has any, so the same text also
+    // lies, unpainted, over the blank first line, where it is read first.
+    setAccessibleDescription(closeHint());
     setFont(systemFont(9.6));
 
     QPalette colours = palette();
@@ -72,6 +77,10 @@ frmRules::frmRules(QWidget* parent)
     watchFrameExtent(*this, [this] { fitOuterSizeAndCentre(); });
 
     const QFontMetrics metrics(font());
+    auto* hint = new RulesLine(closeHint(), this);
+    hint->setObjectName(QStringLiteral("closeHint"));
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint->setGeometry(0, 0, metrics.horizontalAdvance(closeHint()), metrics.height());
     int top = 0;
     for (const QString& line : lines()) {
         if (!line.isEmpty()) {
@@ -81,6 +90,11 @@ frmRules::frmRules(QWidget* parent)
         }
         top += metrics.height();
     }
+}
+
+QString frmRules::closeHint()
+{
+    return QStringLiteral("Close this window with Alt+F4.");
 }
 
 void frmRules::fitOuterSizeAndCentre()
@@ -98,6 +112,10 @@ void frmRules::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
+    auto* hint = new RulesLine(closeHint(), this);
+    hint->setObjectName(QStringLiteral("closeHint"));
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint->setGeometry(0, 0, metrics.horizontalAdvance(closeHint()), metrics.height());
     int top = 0;
     for (const QString& line : lines()) {
         if (!line.isEmpty())

@@ -21,6 +21,8 @@ public:
     // The printed lines in order; an empty one is a blank line. Each text
     // line starts with one space.
     static const std::array<QString, 18>& lines();
+    // What a screen reader says first as the window opens: how to close it.
+    static QString closeHint();
 
     // Loads the window: sets its size and centres it on the screen.
     explicit frmRules(QWidget* parent = nullptr);

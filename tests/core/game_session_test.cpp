@@ -101,7 +101,7 @@ TEST_F(Session, ScreenReaderTextsHoldNoHiddenLetter)
 {
     words("food", {{1, "ICE CREAM"}});
     const SessionUpdate start = load(2);
-    EXPECT_EQ(start.announcement, "New game: Food, 9 letters");
+    EXPECT_EQ(start.announcement, "New game: Food, 8 letters, 2 words");
     EXPECT_EQ(session.placesSpoken(), "blank blank blank space blank blank blank blank blank");
     session.cmdletter_Click('C' - 'A');
     EXPECT_EQ(session.placesSpoken(), "blank C blank space C blank blank blank blank");
@@ -324,25 +324,25 @@ TEST_P(LetterPress, HandsTheWindowTheChangeTextsCountersAndSound)
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, LetterPress,
     ::testing::Values(
-        PressCase{"right", "", 'L', LetterOutcome::Right, SoundCue::None, {}, "L, right. L L blank blank blank"},
+        PressCase{"right", "", 'L', LetterOutcome::Right, SoundCue::None, {}, "L right. Word: L L blank blank blank"},
         PressCase{"wrong",
                   "",
                   'Z',
                   LetterOutcome::Wrong,
                   SoundCue::Lost,
                   {},
-                  "Z, wrong. blank blank blank blank blank. 5 wrong guesses left"},
+                  "Z wrong, 5 left. Word: blank blank blank blank blank"},
         PressCase{"lastWrongBeforeTheEnd",
                   "BCDE",
                   'F',
                   LetterOutcome::Wrong,
                   SoundCue::Lost,
                   {},
-                  "F, wrong. blank blank blank blank blank. 1 wrong guess left"},
+                  "F wrong, 1 left. Word: blank blank blank blank blank"},
         PressCase{"won", "LM", 'A', LetterOutcome::Won, SoundCue::Win, "You Win!",
-                  "A, right. You Win! The word is LLAMA"},
+                  "A right. You Win! The word is LLAMA"},
         PressCase{"lost", "BCDEF", 'G', LetterOutcome::Lost, SoundCue::End, "You Lost!",
-                  "G, wrong. You Lost! The word is LLAMA"}),
+                  "G wrong. You Lost! The word is LLAMA"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Session, AfterTheEndAPressOnlyMovesTheFocusAndATypedLetterNeedsItsButton)
@@ -358,11 +358,102 @@ TEST_F(Session, AfterTheEndAPressOnlyMovesTheFocusAndATypedLetterNeedsItsButton)
     EXPECT_TRUE(session.typeLetter(26).empty());
     session.typeLetter('X' - 'A');
     ASSERT_TRUE(game().GameDecided);
-    EXPECT_TRUE(session.typeLetter('O' - 'A').empty());
-    const SessionUpdate after = session.cmdletter_Click('Q' - 'A');
-    EXPECT_TRUE(after.focusNewGame);
-    EXPECT_TRUE(after.changes.empty());
+    // Every letter after the end, pressed before or not, tells the outcome
+    // again: only the first one moves the focus, which is all a screen
+    // reader would otherwise tell.
+    const std::string told = "You Win! The word is OX. F2 for a new game";
+    const SessionUpdate used = session.typeLetter('O' - 'A');
+    EXPECT_TRUE(used.changes.empty());
+    EXPECT_EQ(used.announcement, told);
+    for (int i = 0; i < 2; ++i) {
+        const SessionUpdate after = session.cmdletter_Click('Q' - 'A');
+        EXPECT_TRUE(after.focusNewGame);
+        EXPECT_TRUE(after.changes.empty());
+        EXPECT_EQ(after.announcement, told);
+    }
     EXPECT_TRUE(session.isLetterEnabled('Q' - 'A'));
+}
+
+struct WordCase {
+    const char* word;
+    const char* told;    // the new game's message
+    const char* spoken;  // the row once the letters are all guessed
+};
+
+// The new game counts the letters alone and says how the word is made;
+// the row names the characters shown from the start.
+TEST_F(Session, NewGameCountsLettersAndWordsAndTheRowNamesItsMarks)
+{
+    const WordCase cases[] = {
+        {"TURNIP", "New game: Food, 6 letters", "T U R N I P"},
+        {"ICE CREAM", "New game: Food, 8 letters, 2 words", "I C E space C R E A M"},
+        {"JACK-O-LANTERN", "New game: Food, 12 letters, 3 words, with hyphens",
+         "J A C K hyphen O hyphen L A N T E R N"},
+        {"NEW YEAR'S EVE", "New game: Food, 11 letters, 3 words, with an apostrophe",
+         "N E W space Y E A R apostrophe S space E V E"},
+        {"NOR'EASTER", "New game: Food, 9 letters, with an apostrophe", "N O R apostrophe E A S T E R"},
+        {"X-RAY", "New game: Food, 4 letters, 2 words, with a hyphen", "X hyphen R A Y"},
+    };
+    for (const WordCase& c : cases) {
+        words("food", {{1, c.word}});
+        GameSession fresh{program.path(), notices, random};
+        fresh.Form_Initialize(2, 0);
+        EXPECT_EQ(fresh.Form_Load().announcement, c.told) << c.word;
+        for (const char letter : std::string(c.word))
+            fresh.typeLetter(letter - 'A');
+        EXPECT_EQ(fresh.placesSpoken(), c.spoken) << c.word;
+    }
+}
+
+TEST_F(Session, TheStateKeyTellsTheWordTheGuessesLeftAndTheLettersUsed)
+{
+    words("animals", {{1, "LLAMA"}});
+    load(1);
+    EXPECT_EQ(session.tellState().announcement,
+              "Word: blank blank blank blank blank. 6 wrong guesses left. Used: none");
+    // Nothing said yet but the new game: that is the last message.
+    EXPECT_EQ(session.repeatLastAnnouncement().announcement, "New game: Animals, 5 letters");
+    session.typeLetter('Z' - 'A');
+    session.typeLetter('L' - 'A');
+    session.typeLetter('L' - 'A');
+    EXPECT_EQ(session.tellState().announcement, "Word: L L blank blank blank. 5 wrong guesses left. Used: L, Z");
+    // The state report is no message of its own: a repeat still gives the
+    // latest command's.
+    EXPECT_EQ(session.repeatLastAnnouncement().announcement, "L already guessed");
+    for (const char letter : std::string("BCDE"))
+        session.typeLetter(letter - 'A');
+    EXPECT_EQ(session.tellState().announcement,
+              "Word: L L blank blank blank. 1 wrong guess left. Used: B, C, D, E, L, Z");
+    session.typeLetter('F' - 'A');
+    EXPECT_EQ(session.tellState().announcement,
+              "You Lost! The word is LLAMA. Used: B, C, D, E, F, L, Z. F2 for a new game");
+    EXPECT_EQ(session.repeatLastAnnouncement().announcement, "F wrong. You Lost! The word is LLAMA");
+    // Nothing of the game changes for either.
+    EXPECT_TRUE(session.tellState().changes.empty());
+    EXPECT_FALSE(session.tellState().focusNewGame);
+}
+
+TEST_F(Session, LevelSoundAndAMissingFileAreTold)
+{
+    load(2);
+    EXPECT_EQ(session.repeatLastAnnouncement().announcement,
+              "File not found! Choose a category in Options, Select Game");
+    EXPECT_EQ(session.tellState().announcement, "No game. Choose a category in Options, Select Game");
+    // Without a usable category the level changes alone.
+    EXPECT_EQ(session.mnuBeginner_Click().announcement, "Beginner level, 10 wrong guesses");
+    words("animals", {{1, "LLAMA"}});
+    EXPECT_EQ(session.onCategoryMenuClick(1).announcement, "New game: Animals, 5 letters");
+    notices.answers = {IDYES};
+    EXPECT_EQ(session.mnuAdvanced_Click().announcement,
+              "Advanced level, 6 wrong guesses. New game: Animals, 5 letters");
+    EXPECT_EQ(session.mnuSoundOn_Click().announcement, "Sound on");
+    EXPECT_EQ(session.mnuSoundOff_Click().announcement, "Sound off");
+    // A failed sound goes off without a word, as without a screen reader.
+    session.mnuSoundOn_Click();
+    const SessionUpdate wrong = session.cmdletter_Click('Z' - 'A');
+    const SessionUpdate failed = session.soundFailed(wrong.soundPlay);
+    EXPECT_EQ(failed.soundOn, false);
+    EXPECT_EQ(failed.announcement, "");
 }
 
 TEST_F(Session, SoundSwitchAndFailures)

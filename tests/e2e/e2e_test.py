@@ -537,27 +537,27 @@ def screen_reader_play(s):
     def blanks(shown):
         return " ".join(c if c in shown else "blank" for c in WORD)
 
-    act_and_hear(lambda: press(s, "X"), f"X, wrong. {blanks('')}. 5 wrong guesses left")
+    act_and_hear(lambda: press(s, "X"), f"X wrong, 5 left. Word: {blanks('')}")
     check_equal(figure.name, "Figure: 1 of 6 wrong guesses", "the figure after one wrong letter")
     check_no_hidden_letter(s, "", "after X")
     for i, letter in enumerate(WORD[:-1]):
-        act_and_hear(lambda: press(s, letter), f"{letter}, right. {blanks(WORD[:i + 1])}")
+        act_and_hear(lambda: press(s, letter), f"{letter} right. Word: {blanks(WORD[:i + 1])}")
         check_equal(s.board()["word"].name, f"Word: {blanks(WORD[:i + 1])}", f"the word row after {letter}")
         check_no_hidden_letter(s, WORD[:i + 1], f"after {letter}")
-    act_and_hear(lambda: press(s, "P"), f"P, right. You Win! The word is {WORD}")
+    act_and_hear(lambda: press(s, "P"), f"P right. You Win! The word is {WORD}")
 
     # A new game is told with its category and length; a lost game gives the word.
     act_and_hear(lambda: s.click(s.button("New Game")), f"New game: Food, {len(WORD)} letters")
     wait_row(s, "_ _ _ _ _ _")
     check_no_hidden_letter(s, "", "in the second game")
-    act_and_hear(lambda: press(s, "T"), f"T, right. {blanks('T')}")
+    act_and_hear(lambda: press(s, "T"), f"T right. Word: {blanks('T')}")
     for n, letter in enumerate("ABCDE", start=1):
         left = 6 - n
         act_and_hear(lambda: press(s, letter),
-                     f"{letter}, wrong. {blanks('T')}. {left} wrong {'guess' if left == 1 else 'guesses'} left")
+                     f"{letter} wrong, {left} left. Word: {blanks('T')}")
         check_equal(figure.name, f"Figure: {n} of 6 wrong guesses", f"the figure after {n} wrong letters")
         check_no_hidden_letter(s, "T", f"after {letter}")
-    act_and_hear(lambda: press(s, "F"), f"F, wrong. You Lost! The word is {WORD}")
+    act_and_hear(lambda: press(s, "F"), f"F wrong. You Lost! The word is {WORD}")
     check_equal(s.lower_row(), WORD, "the lower row after the loss")
 
 

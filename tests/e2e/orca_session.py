@@ -7,6 +7,11 @@ temporary program folder) and adds what a blind player has: a window manager
 and XDG folders, writing its debug log. What Orca says is read from the
 log's `SPEECH OUTPUT:` lines.
 
+Orca runs in a process namespace of its own (`unshare`), so that it sees
+only its own processes: Debian's launcher refuses to start while any other
+process named `orca` of the same user runs anywhere on the machine (a
+player's own Orca, another test's), and no test may end someone else's.
+
     with OrcaSession(quillow, quillow_words, sounds_dir) as s:
         s.add_word_file("food", ["turnip"])
         s.write_settings(FOOD_SOUND_OFF)
@@ -41,6 +46,18 @@ STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - ")
 def _seconds(match):
     h, m, s, us = (int(match.group(i)) for i in range(1, 5))
     return h * 3600 + m * 60 + s + us / 1e6
+
+
+def own_process_view():
+    """The command prefix that runs a program as PID 1 of a new PID namespace
+    with its own /proc, so that it sees no process outside it, and that ends
+    it (and with it everything it started) when the prefix itself is ended.
+    An ordinary user gets the namespace through a user namespace that maps
+    the user to itself, so that D-Bus and PulseAudio still see who it is."""
+    view = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child=SIGTERM"]
+    if os.geteuid() != 0:
+        view[1:1] = ["--user", "--map-current-user"]
+    return view
 
 
 def _now_seconds():
@@ -129,8 +146,8 @@ class OrcaSession(GameSession):
         env = self._orca_env()
         started = time.monotonic()
         self._orca_out = open(os.path.join(self.root, "orca.stdout"), "wb")
-        self._orca = subprocess.Popen(["orca", "--debug-file", self.orca_log], env=env, cwd=self.orca_home,
-                                      stdout=self._orca_out, stderr=subprocess.STDOUT)
+        self._orca = subprocess.Popen(own_process_view() + ["orca", "--debug-file", self.orca_log], env=env,
+                                      cwd=self.orca_home, stdout=self._orca_out, stderr=subprocess.STDOUT)
 
         def orca_listed():
             check(self._orca.poll() is None, f"Orca ended with status {self._orca.returncode}")
@@ -143,9 +160,9 @@ class OrcaSession(GameSession):
         self.orca_ready_after = time.monotonic() - started
 
     def speech_server_pids(self):
-        """The processes Orca started that outlive it (speech-dispatcher,
-        autospawned and detached, and its output module): those whose
-        environment carries this rig's private Orca HOME."""
+        """The processes Orca started that are still running
+        (speech-dispatcher, autospawned and detached, and its output module):
+        those whose environment carries this rig's private Orca HOME."""
         mine = f"HOME={self.orca_home}".encode()
         found = []
         for entry in os.listdir("/proc"):
@@ -216,10 +233,11 @@ class OrcaSession(GameSession):
         if self._keys:
             self._keys.close()
         stop_process(self.game)
-        pids = self.speech_server_pids() if self._orca else []
         stop_process(self._orca)
-        # speech-dispatcher outlives Orca (it was autospawned with Orca's
-        # environment): end it by its process id.
+        pids = self.speech_server_pids() if self._orca else []
+        # speech-dispatcher, autospawned and detached, ends with Orca's
+        # namespace; should one outlive it all the same, it is ended by its
+        # process id.
         for pid in pids:
             try:
                 os.kill(pid, 15)

@@ -20,7 +20,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orca_session import OrcaSession  # noqa: E402
-from quillow_session import check, check_equal, run_scenario_command  # noqa: E402
+from quillow_session import Failure, check, check_equal, run_scenario_command, wait_until  # noqa: E402
 
 WORD = "TURNIP"
 FOOD = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n"
@@ -36,13 +36,28 @@ BOX_WITHIN = 2.0
 NOTIFICATION = re.compile(r"^notification (.*?)\.?$")
 
 
-def row(shown):
+MARKS = {" ": "space", "-": "hyphen", "'": "apostrophe"}
+
+
+def row(shown, word=WORD):
     """The word row as spoken, e.g. "T blank blank N blank blank"."""
-    return " ".join(c if c in shown else "blank" for c in WORD)
+    return " ".join(MARKS.get(c, c if c in shown else "blank") for c in word)
 
 
-def wrong(letter, shown, left):
-    return f"{letter}, wrong. {row(shown)}. {left} wrong {'guess' if left == 1 else 'guesses'} left"
+def right(letter, shown, word=WORD):
+    return f"{letter} right. Word: {row(shown, word)}"
+
+
+def wrong(letter, shown, left, word=WORD):
+    return f"{letter} wrong, {left} left. Word: {row(shown, word)}"
+
+
+def won(letter, word=WORD):
+    return f"{letter} right. You Win! The word is {word}"
+
+
+def lost(letter, word=WORD):
+    return f"{letter} wrong. You Lost! The word is {word}"
 
 
 def step(s, keys, settle=1.0):
@@ -78,19 +93,19 @@ def expect_said(s, keys, expected, within=WITHIN, settle=1.0):
     check_said("+".join(keys), messages, said, expected, within, word_told=WORD in expected)
 
 
-def start(s):
+def start(s, first=f"New game: Food, {len(WORD)} letters", settings=FOOD, words=None):
     """The game on Food (TURNIP) and Animals (LLAMA), sound off, with Orca
     listening; the first game is told once the window is up."""
-    s.add_word_file("food", [WORD.lower()])
-    s.add_word_file("animals", ["llama"])
-    s.write_settings(FOOD)
+    for name, word in (words or {"food": WORD, "animals": "LLAMA"}).items():
+        s.add_word_file(name, [word.lower()])
+    s.write_settings(settings)
     s.start_all()
     messages, said = [], []
     for at, text in s.spoken_since(s.game_mark, 1.5):
         said.append((at, text))
         if NOTIFICATION.match(text):
             messages.append((at, NOTIFICATION.match(text).group(1)))
-    check_said("startup", messages, said, f"New game: Food, {len(WORD)} letters", 30.0)
+    check_said("startup", messages, said, first, 30.0)
 
 
 def answer_yes(s, keys):
@@ -110,48 +125,49 @@ def advanced_won_then_lost(s):
     shown = ""
     for letter in WORD[:-1]:
         shown += letter
-        expect_said(s, [letter.lower()], f"{letter}, right. {row(shown)}")
+        expect_said(s, [letter.lower()], right(letter, shown))
     expect_said(s, ["t"], "T already guessed")
-    expect_said(s, ["p"], f"P, right. You Win! The word is {WORD}")
+    expect_said(s, ["p"], won("P"))
     # After the end New Game asks nothing.
     expect_said(s, ["F2"], f"New game: Food, {len(WORD)} letters")
     expect_said(s, ["a"], wrong("A", "", 5))
-    expect_said(s, ["t"], f"T, right. {row('T')}")
+    expect_said(s, ["t"], right("T", "T"))
     expect_said(s, ["a"], "A already guessed")
     # Typing A moved the focus to B: Space presses the focused button.
     expect_said(s, ["space"], wrong("B", "T", 4))
     for letter, left in zip("CDE", (3, 2, 1)):
         expect_said(s, [letter.lower()], wrong(letter, "T", left))
-    expect_said(s, ["f"], f"F, wrong. You Lost! The word is {WORD}")
+    expect_said(s, ["f"], lost("F"))
 
 
 def beginner_won_then_lost(s):
     start(s)
     expect_said(s, ["z"], wrong("Z", "", 5))
     keys = answer_yes(s, ("Options", "Level", "Beginner"))
-    expect_said(s, keys, f"New game: Food, {len(WORD)} letters", within=BOX_WITHIN, settle=3.0)
+    expect_said(s, keys, f"Beginner level, 10 wrong guesses. New game: Food, {len(WORD)} letters",
+                within=BOX_WITHIN, settle=3.0)
     for letter, left in zip("ABCDEFGH", range(9, 1, -1)):
         expect_said(s, [letter.lower()], wrong(letter, "", left))
     shown = ""
     for letter in WORD[:-1]:
         shown += letter
-        expect_said(s, [letter.lower()], f"{letter}, right. {row(shown)}")
-    expect_said(s, ["p"], f"P, right. You Win! The word is {WORD}")
+        expect_said(s, [letter.lower()], right(letter, shown))
+    expect_said(s, ["p"], won("P"))
     expect_said(s, ["F2"], f"New game: Food, {len(WORD)} letters")
     for letter, left in zip("ABCDEFGHJ", range(9, 0, -1)):
         expect_said(s, [letter.lower()], wrong(letter, "", left))
-    expect_said(s, ["k"], f"K, wrong. You Lost! The word is {WORD}")
+    expect_said(s, ["k"], lost("K"))
 
 
 def new_games(s):
     start(s)
-    expect_said(s, ["t"], f"T, right. {row('T')}")
+    expect_said(s, ["t"], right("T", "T"))
     keys = answer_yes(s, "F2")
     expect_said(s, keys, f"New game: Food, {len(WORD)} letters", within=BOX_WITHIN, settle=3.0)
     # The game just dealt has no guess yet, but is in play: the box asks.
     keys = answer_yes(s, ("Options", "Select Game", "Animals"))
     expect_said(s, keys, "New game: Animals, 5 letters", within=BOX_WITHIN, settle=3.0)
-    expect_said(s, ["l"], "L, right. L L blank blank blank")
+    expect_said(s, ["l"], right("L", "L", "LLAMA"))
 
 
 def flat_review_lines(s, down=16):
@@ -218,12 +234,189 @@ def rules_in_flat_review(s):
     check_equal([line for line in lines if line in RULES], RULES, "How To Play in flat review")
 
 
+def messages_in(said):
+    return [(at, NOTIFICATION.match(text).group(1)) for at, text in said if NOTIFICATION.match(text)]
+
+
+def letters_untouched(s, letters, wrong_guesses):
+    """The board as it was: `letters` not pressed, the figure unchanged."""
+    buttons = s.letter_buttons()
+    for letter in letters:
+        check(s.enabled(buttons[letter]), f"the letter {letter} was pressed behind a menu")
+    figure = s.board()["client"]
+    names = [c.name for c in s._children(figure) if c.name.startswith("Figure")]
+    check_equal(names, [f"Figure: {wrong_guesses} of 6 wrong guesses"], "the figure")
+
+
+def open_menu(s, keys, item):
+    """Opens a menu with its access key and waits until `item` in it shows.
+    With Orca running, an access key now and then opens nothing (seen in
+    about one run of three; the letters typed after it are then guesses, as
+    they should be); the player would press it again, and so does this."""
+    for _ in range(3):
+        s.xdotool("key", keys)
+        try:
+            wait_until(f"the menu item {item} to show", lambda: s.showing(s.menu_item(*item)), 2.0)
+            time.sleep(0.3)
+            return
+        except Failure:
+            s.xdotool("key", "Escape")
+            time.sleep(0.5)
+    raise Failure(f"{keys} did not open its menu")
+
+
+def menus_own_the_keys(s):
+    """Letters typed into an open menu, or with the menu bar left active
+    after Escape, go to the menus: none becomes a guess."""
+    start(s)
+    expect_said(s, ["x"], wrong("X", "", 5))
+    typed = []
+    for opener, menu, letters in (("alt+o", ("Options", "Select Game"), "zq"), ("alt+f", ("File", "New Game"), "zq"),
+                                  ("alt+h", ("Help", "How To Play"), "zq")):
+        open_menu(s, opener, menu)
+        mark = s.mark()
+        for letter in letters:
+            s.press(letter)
+            time.sleep(0.3)
+        # Escape closes the menu and leaves the menu bar active.
+        s.xdotool("key", "Escape")
+        time.sleep(0.4)
+        s.press("j")
+        time.sleep(0.3)
+        said = s.spoken_since(mark, 1.0)
+        check_equal(messages_in(said), [], f"the game's messages for letters typed after {opener}")
+        typed.append((opener, said))
+        s.xdotool("key", "Escape")
+        time.sleep(0.4)
+    letters_untouched(s, "ZQJ", 1)
+    for opener, said in typed:
+        print(f"  {opener} z q Escape j: {[text for _, text in said]}", flush=True)
+    # Back on the board a letter is a guess again.
+    expect_said(s, ["z"], wrong("Z", "", 4))
+
+
+def one_key_a_second(s):
+    """A game at one key a second: each key's result is spoken within
+    WITHIN of the key, leading with what matters, before the next key cuts
+    it off; a key after the win tells the outcome again."""
+    start(s)
+    plan = [("x", wrong("X", "", 5)), ("t", right("T", "T")), ("b", wrong("B", "T", 4)),
+            ("u", right("U", "TU")), ("r", right("R", "TUR")), ("n", right("N", "TURN")),
+            ("t", "T already guessed"), ("i", right("I", "TURNI")), ("p", won("P")),
+            ("q", f"You Win! The word is {WORD}. F2 for a new game"),
+            ("a", f"You Win! The word is {WORD}. F2 for a new game")]
+    marks = []
+    started = time.monotonic()
+    for n, (key, _) in enumerate(plan):
+        # Each key one second after the one before, from the first.
+        time.sleep(max(0.0, started + n - time.monotonic()))
+        marks.append(s.mark())
+        s.press(key)
+    time.sleep(1.0)
+    said = s.spoken_since(marks[0], 1.0)
+    print("  key  s      what Orca spoke (until the next key)", flush=True)
+    for n, (key, expected) in enumerate(plan):
+        offset = marks[n] - marks[0]
+        end = marks[n + 1] - marks[0] if n + 1 < len(plan) else float("inf")
+        heard = [(round(at - offset, 2), text) for at, text in said if offset <= at < end]
+        for at, text in heard:
+            print(f"  {key:4} {at:5.2f}  {text}", flush=True)
+        messages = messages_in(heard)
+        check_said(f"{key} (key {n + 1})", messages, heard, expected, WITHIN,
+                   word_told=WORD in expected)
+
+
+def hyphenated_word(s):
+    word = "JACK-O-LANTERN"
+    start(s, "New game: Holidays, 12 letters, 3 words, with hyphens",
+          settings="[Category]\nFile= 3\n[Settings]\nPlaySound= 0\n", words={"holidays": word})
+    messages, said = step(s, ["o"])
+    check_equal([text for _, text in messages], [right("O", "O", word)], "the game's messages after o")
+    check(messages[0][0] <= WITHIN, f"the guess came {messages[0][0]:.2f} s after o")
+
+
+def level_and_sound(s):
+    start(s)
+    expect_said(s, ["z"], wrong("Z", "", 5))
+    keys = answer_yes(s, ("Options", "Level", "Beginner"))
+    expect_said(s, keys, f"Beginner level, 10 wrong guesses. New game: Food, {len(WORD)} letters",
+                within=BOX_WITHIN, settle=3.0)
+    for setting, told in (("On", "Sound on"), ("Off", "Sound off")):
+        s.choose_menu("Options", "Sound")
+        item = wait_until(f"the item Sound > {setting}", lambda: (lambda i: i if s.showing(i) else None)(
+            s.menu_item("Options", "Sound", setting)))
+        mark = s.mark()
+        s.click(item)
+        said = s.spoken_since(mark, 1.5)
+        check_said(f"Sound {setting}", messages_in(said), said, told, BOX_WITHIN)
+
+
+def state_key(s):
+    start(s)
+    expect_said(s, ["x"], wrong("X", "", 5))
+    expect_said(s, ["t"], right("T", "T"))
+    state = f"Word: {row('T')}. 5 wrong guesses left. Used: T, X"
+    expect_said(s, ["F3"], state)
+    # Twice quickly: the state, cut off by the second press, which repeats
+    # the last message.
+    mark = s.mark()
+    s.press("F3")
+    time.sleep(0.15)
+    s.press("F3")
+    said = s.spoken_since(mark, 1.5)
+    check_equal([text for _, text in messages_in(said)], [state, right("T", "T")], "F3 pressed twice")
+    # Where Am I names the key.
+    mark = s.mark()
+    s.xdotool("key", "KP_Enter")
+    said = s.spoken_since(mark, 3.0)
+    print(f"  Where Am I: {[text for _, text in said]}", flush=True)
+    check(any("F3" in text for _, text in said), f"Where Am I does not name the state key: {said}")
+
+
+def missing_file_told(s):
+    s.add_word_file("animals", ["llama"])
+    s.write_settings(FOOD)
+    s.start_all()
+    said = s.spoken_since(s.game_mark, 1.5)
+    check_said("startup", messages_in(said), said, "File not found! Choose a category in Options, Select Game",
+               30.0)
+
+
+def help_windows_told(s):
+    start(s)
+    mark = s.mark()
+    s.choose_menu("Help", "How To Play")
+    s.x_window_named("Playing the game")
+    said = s.spoken_since(mark, 2.5)
+    print(f"  How To Play opens: {[text for _, text in said]}", flush=True)
+    check(any("Close this window with Alt+F4" in text for _, text in said),
+          f"How To Play did not tell how to close it: {said}")
+    s.xdotool("key", "alt+F4")
+    wait_until("How To Play to close", lambda: not any(name == "Playing the game" for _, name in s.dialogs()))
+    s.focus()
+    mark = s.mark()
+    s.choose_menu("Help", "About Quillow...")
+    s.x_window_named("About")
+    said = s.spoken_since(mark, 2.5)
+    print(f"  About opens: {[text for _, text in said]}", flush=True)
+    check(any(re.search(r"Quillow, Version \d+\.\d+\.\d+", text) for _, text in said),
+          f"the About box's text was not read: {said}")
+    s.xdotool("key", "Escape")
+
+
 SCENARIOS = {
     "advanced_won_then_lost": advanced_won_then_lost,
     "beginner_won_then_lost": beginner_won_then_lost,
     "new_games": new_games,
     "flat_review": flat_review,
     "rules_in_flat_review": rules_in_flat_review,
+    "menus_own_the_keys": menus_own_the_keys,
+    "one_key_a_second": one_key_a_second,
+    "hyphenated_word": hyphenated_word,
+    "level_and_sound": level_and_sound,
+    "state_key": state_key,
+    "missing_file_told": missing_file_told,
+    "help_windows_told": help_windows_told,
 }
 
 

@@ -227,7 +227,8 @@ TEST(RulesWindow, printsEachLineInItsOwnBandAndRepaintsIdentically)
 }
 
 // The lines are painted, so a screen reader finds them only as labels of
-// their own, one a printed line, in order and at the line's place.
+// their own, one a printed line, in order and at the line's place, after
+// the unpainted hint on closing the window (it takes no keys).
 TEST(RulesWindow, readsAsItsLinesToAScreenReader)
 {
     frmRules rules;
@@ -244,11 +245,12 @@ TEST(RulesWindow, readsAsItsLinesToAScreenReader)
         EXPECT_GT(top, lastTop) << read.last().toStdString();
         lastTop = top;
     }
-    QStringList printed;
+    QStringList printed{"Close this window with Alt+F4."};
     for (const QString& line : frmRules::lines())
         if (!line.isEmpty())
             printed << line.trimmed();
     EXPECT_EQ(read, printed);
+    EXPECT_EQ(window->text(QAccessible::Description), printed.first());
 }
 
 struct CloseWay {

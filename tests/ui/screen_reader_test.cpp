@@ -72,11 +72,12 @@ TEST_F(ScreenReader, EachGuessAndNewGameIsToldOnceAsANotification)
         const char* presses;
         const char* told;
     } cases[] = {
-        {"LLAMA", "L", "L, right. L L blank blank blank"},
-        {"LLAMA", "LZ", "Z, wrong. L L blank blank blank. 5 wrong guesses left"},
-        {"LLAMA", "LAM", "M, right. You Win! The word is LLAMA"},
-        {"ICE CREAM", "C", "C, right. blank C blank space C blank blank blank blank"},
-        {"LLAMA", "BCDEFG", "G, wrong. You Lost! The word is LLAMA"},
+        {"LLAMA", "L", "L right. Word: L L blank blank blank"},
+        {"LLAMA", "LZ", "Z wrong, 5 left. Word: L L blank blank blank"},
+        {"LLAMA", "LAM", "M right. You Win! The word is LLAMA"},
+        {"ICE CREAM", "C", "C right. Word: blank C blank space C blank blank blank blank"},
+        {"LLAMA", "BCDEFG", "G wrong. You Lost! The word is LLAMA"},
+        {"LLAMA", "LAMQ", "You Win! The word is LLAMA. F2 for a new game"},
     };
     for (const auto& c : cases) {
         start(c.word);
@@ -91,9 +92,10 @@ TEST_F(ScreenReader, EachGuessAndNewGameIsToldOnceAsANotification)
         EXPECT_EQ(accessibleText(h.find("announcer"), QAccessible::Name), c.told) << c.word << " " << c.presses;
         ASSERT_EQ(told.count(), static_cast<int>(std::strlen(c.presses))) << c.presses;
         EXPECT_EQ(told.last().at(0).toString(), c.told);
-        // The buttons say nothing of their own, so nothing is told twice.
+        // The buttons carry no message of their own, so nothing is told
+        // twice; their description only names the state key.
         for (std::size_t i = 0; i < frmMain::kLetterCount; ++i)
-            EXPECT_EQ(accessibleText(h.letter(i), QAccessible::Description), "");
+            EXPECT_EQ(accessibleText(h.letter(i), QAccessible::Description), "F3 tells the state");
     }
 }
 
@@ -116,7 +118,7 @@ TEST_F(ScreenReader, TheFirstGameIsToldOnceTheWindowIsUp)
     h.press("Z");
     h.window->mnuBeginner_Click();
     ASSERT_EQ(told.count(), 3);
-    EXPECT_EQ(told.at(2).at(0).toString(), "New game: Food, 5 letters");
+    EXPECT_EQ(told.at(2).at(0).toString(), "Beginner level, 10 wrong guesses. New game: Food, 5 letters");
 }
 
 TEST_F(ScreenReader, RowsAndFigureReadAsThePlayerSeesThem)
