@@ -83,6 +83,11 @@ sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 dsc=build-deb/quillow_${version}.dsc
 results=build-deb/autopkgtest
+# apt keeps an installed package of the same version, so one installed
+# before is removed: the package just built is the one tried.
+if [[ "$(dpkg-query -W -f='${db:Status-Status}' quillow 2>/dev/null || true)" == "installed" ]]; then
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -o DPkg::Lock::Timeout=600 -y -qq quillow >/dev/null
+fi
 "${sudo[@]}" rm -rf "$results"
 # Another run installing packages at the same time holds dpkg's lock for a
 # while: apt waits for it instead of failing at once.
