@@ -2,13 +2,15 @@
 # Checks the Debian package: builds it with scripts/package (which fails on
 # any lintian error or warning), unpacks it with dpkg-deb into a temporary
 # root, checks its files and dependencies, and starts the game from that root
-# on a private Xvfb server (see tests/install/start_installed_game.py).
+# on a private Xvfb server (see tests/install/start_installed_game.py). Last,
+# autopkgtest installs the package on this machine and runs its own test
+# (debian/tests/): the installed game plays one game.
 #   tests/package/package_test.sh [--no-build]
 # --no-build checks the package scripts/package built last.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-for tool in dpkg-deb desktop-file-validate appstreamcli Xvfb xdotool dbus-daemon python3; do
+for tool in dpkg-deb desktop-file-validate appstreamcli Xvfb xdotool dbus-daemon python3 autopkgtest; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup --test installs it)"; exit 1; }
 done
 
@@ -72,6 +74,27 @@ for scenario in new-player existing-settings; do
   echo "== the packaged game: $scenario"
   "$python" tests/install/start_installed_game.py "$root" "$scenario" || fail "the packaged game: $scenario"
 done
+
+# The package's own test, as Debian runs it, against the package just built:
+# the null runner installs it here (so it needs root) and runs
+# debian/tests/ from the source package.
+echo "== autopkgtest"
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+dsc=build-deb/quillow_${version}.dsc
+results=build-deb/autopkgtest
+# apt keeps an installed package of the same version, so one installed
+# before is removed: the package just built is the one tried.
+if [[ "$(dpkg-query -W -f='${db:Status-Status}' quillow 2>/dev/null || true)" == "installed" ]]; then
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -o DPkg::Lock::Timeout=600 -y -qq quillow >/dev/null
+fi
+"${sudo[@]}" rm -rf "$results"
+# Another run installing packages at the same time holds dpkg's lock for a
+# while: apt waits for it instead of failing at once.
+printf 'DPkg::Lock::Timeout "600";\n' >"$tmp/apt.conf"
+"${sudo[@]}" env APT_CONFIG="$tmp/apt.conf" autopkgtest --output-dir "$results" "$dsc" "$deb" -- null >"$tmp/autopkgtest.log" 2>&1 \
+  || { cat "$tmp/autopkgtest.log"; fail "autopkgtest"; }
+grep -E '^(play-one-game|PASS|FAIL)' "$tmp/autopkgtest.log" || true
 
 if [[ $failures -gt 0 ]]; then
   echo "$failures check(s) of the package failed"
