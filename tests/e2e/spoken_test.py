@@ -252,9 +252,18 @@ def open_menu(s, keys, item):
     """Opens a menu with its access key and waits until `item` in it shows.
     With Orca running, an access key now and then opens nothing (seen in
     about one run of three; the letters typed after it are then guesses, as
-    they should be); the player would press it again, and so does this."""
-    for _ in range(3):
-        s.xdotool("key", keys)
+    they should be). The player would press it again, and so does this; then
+    it makes sure the window has the focus, and last opens the menu with the
+    mouse: what follows is about keys typed into an open menu, however it
+    was opened."""
+    for attempt in range(3):
+        if attempt == 1:
+            s.focus()
+        if attempt < 2:
+            s.xdotool("key", keys)
+        else:
+            print(f"  {keys} opened nothing twice: the menu is opened with the mouse", flush=True)
+            s.click(s.menu_item(item[0]))
         try:
             wait_until(f"the menu item {item} to show", lambda: s.showing(s.menu_item(*item)), 2.0)
             time.sleep(0.3)
