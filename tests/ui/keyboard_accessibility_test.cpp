@@ -68,7 +68,7 @@ TEST_F(KeyboardAndAccess, LettersWithControlAltOrMetaAreNotGuesses)
 // behind the open menu.
 TEST_F(KeyboardAndAccess, LettersTypedIntoAnOpenMenuOrTheActiveMenuBarAreNoGuesses)
 {
-    QMenu* options = h.find<QMenu>("mnuOptions");
+    auto* options = h.find<QMenu>("mnuOptions");
     h.window->menuBar()->setActiveAction(options->menuAction());
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
     for (const char key : {'z', 'q', 'e'})
