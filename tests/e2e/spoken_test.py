@@ -140,12 +140,18 @@ def advanced_won_then_lost(s):
     expect_said(s, ["f"], lost("F"))
 
 
-def beginner_won_then_lost(s):
+def wrong_then_beginner(s):
+    """Starts a game, guesses one wrong letter, then switches to Beginner,
+    which asks to start a new game: the change is told with the new game."""
     start(s)
     expect_said(s, ["z"], wrong("Z", "", 5))
     keys = answer_yes(s, ("Options", "Level", "Beginner"))
     expect_said(s, keys, f"Beginner level, 10 wrong guesses. New game: Food, {len(WORD)} letters",
                 within=BOX_WITHIN, settle=3.0)
+
+
+def beginner_won_then_lost(s):
+    wrong_then_beginner(s)
     for letter, left in zip("ABCDEFGH", range(9, 1, -1)):
         expect_said(s, [letter.lower()], wrong(letter, "", left))
     shown = ""
@@ -345,11 +351,7 @@ def hyphenated_word(s):
 
 
 def level_and_sound(s):
-    start(s)
-    expect_said(s, ["z"], wrong("Z", "", 5))
-    keys = answer_yes(s, ("Options", "Level", "Beginner"))
-    expect_said(s, keys, f"Beginner level, 10 wrong guesses. New game: Food, {len(WORD)} letters",
-                within=BOX_WITHIN, settle=3.0)
+    wrong_then_beginner(s)
     for setting, told in (("On", "Sound on"), ("Off", "Sound off")):
         s.choose_menu("Options", "Sound")
         item = wait_until(f"the item Sound > {setting}", lambda: (lambda i: i if s.showing(i) else None)(
