@@ -1,0 +1,9 @@
+#pragma once
+
+namespace quillow {
+
+// The sound a moment of the game calls for. Whether it is heard is the
+// sound effects' business: they play only while sound is on.
+enum class SoundCue { None, Lost, Win, End };
+
+}  // namespace quillow
