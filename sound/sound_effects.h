@@ -10,15 +10,13 @@
 
 namespace quillow {
 
-// The sounds of the game's moments, each played from a WAV file in the
-// program folder through a WavPlayer. One table in sound_effects.cpp names
-// the files of each cue:
-//   Lost  a wrong letter that does not end the game  Nwin2.WAV
-//   Win   a won game, one of two files at random      Ywin1.WAV, Ywin2.WAV
-//   End   a lost game                                 End.WAV
-// Every effect first ends the sound still playing, so a new effect cuts the
-// previous one short. The effects play only while they are switched on
-// (setEnabled); switched off, an effect does nothing at all.
+// The sounds of the game's moments (SoundCue), each played from a WAV file
+// in the program folder through a WavPlayer. The one table in
+// sound_effects.cpp names the files of each cue; a cue with several files
+// (the win has two) plays one of them, drawn at random. Every effect first
+// ends the sound still playing, so a new effect cuts the previous one short.
+// The effects play only while they are switched on (setEnabled); switched
+// off, an effect does nothing at all.
 //
 // While it lives, the object handles the player's late errors; the player
 // must outlive it.
@@ -45,18 +43,18 @@ public:
     // Plays the file of `cue` as `play`, the number a failure of it is
     // reported with; SoundCue::None plays nothing and stops nothing. A cue
     // with several files first draws one fresh value r from the random
-    // source and plays file number floor(r * count) of its list: for the
-    // win, Ywin1.WAV when r < 0.5, otherwise Ywin2.WAV. Switched off, it
-    // draws nothing.
+    // source and plays file number floor(r * count) of its list, counted
+    // from 0: for the win, Ywin1.WAV when r < 0.5, otherwise Ywin2.WAV.
+    // Switched off, it draws nothing.
     void play(SoundCue cue, WavPlayer::PlayId play);
 
-    // While switched on, asks the player to prepare every file of the table, so the
-    // first effect of a game starts without delay. Plays nothing, reports
-    // nothing and returns at once. With the game's player this starts the
-    // sound helper, which connects to the sound service: so switched off,
-    // it does nothing, and the game calls it only once its window has been
-    // painted, and again each time sound is switched on. While sound stays
-    // off the game never contacts the sound service.
+    // While switched on, asks the player to prepare every file of the
+    // table, so the first effect of a game starts without delay. Plays
+    // nothing, reports nothing and returns at once. With the game's player
+    // this starts the sound helper, which connects to the sound service: so
+    // switched off, it does nothing, and the game calls it only once its
+    // window has been painted, and again each time sound is switched on.
+    // While sound stays off the game never contacts the sound service.
     void warmUp();
 
 private:
