@@ -62,9 +62,11 @@ private:
     Notices& m_notices;
 };
 
-GameSession::GameSession(std::filesystem::path programFolder, Notices& notices, RandomSource& random)
+GameSession::GameSession(std::filesystem::path programFolder, Notices& notices, RandomSource& random,
+                         SettingsStore& settings)
     : m_notices(std::make_unique<NoticesBeforeBoxes>(*this, notices)),
       m_random(random),
+      m_settings(settings),
       m_categories(*m_notices),
       m_wordFiles(std::move(programFolder), *m_notices)
 {
@@ -93,10 +95,11 @@ bool GameSession::askStartNewGame()
     return m_notices->msgBox("Start New Game?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, "Quillow!") == IDYES;
 }
 
-void GameSession::Form_Initialize(CategoryId savedCategory, std::int16_t savedSound)
+void GameSession::Form_Initialize()
 {
-    m_flow.CurrentCategory = savedCategory;
-    m_flow.SoundSetting = savedSound;
+    const SavedSettings saved = m_settings.load();
+    m_flow.CurrentCategory = saved.category;
+    m_flow.SoundSetting = saved.sound;
     m_flow.PendingCategory = m_flow.CurrentCategory;
 }
 
@@ -355,8 +358,10 @@ void GameSession::setSound(std::int16_t setting)
 
 SessionUpdate GameSession::cmdExit_Click()
 {
-    if (m_notices->msgBox("Quit Game?", MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2, "Quillow!") == IDYES)
+    if (m_notices->msgBox("Quit Game?", MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2, "Quillow!") == IDYES) {
+        m_settings.save({m_flow.CurrentCategory, m_flow.SoundSetting});
         m_pending.quit = true;
+    }
     return take();
 }
 

@@ -15,16 +15,14 @@
 #include "core/game.h"
 #include "core/notices.h"
 #include "core/random_source.h"
+#include "core/settings_store.h"
+#include "core/sound_cue.h"
 #include "core/word_file.h"
 
 namespace quillow {
 
 // The status bar's panels that the flow writes, by their numbers from 1.
 enum class StatusPanel { Level = 1, Category = 2, Games = 4, Wins = 6 };
-
-// The sound a moment of the game calls for. Whether it is heard is the
-// sound effects' business: they play only while sound is on.
-enum class SoundCue { None, Lost, Win, End };
 
 // Everything the window must show after a command, each part only when it
 // changed, in the order the window shows them: the places, the game's
@@ -98,13 +96,14 @@ struct FlowState {
 // New Game, the categories, the levels, the sound switch and Exit. Each
 // command returns what the window must show; the message boxes, questions
 // and the beep go through the notices, and a damaged word file ends the
-// program there.
+// program there. The saved settings come from the store at startup and go
+// back to it at a confirmed Exit.
 class GameSession {
 public:
     static constexpr int kLetterCount = 26;
     static constexpr int kPlaceCount = GameState::kPlaceCount;
 
-    GameSession(std::filesystem::path programFolder, Notices& notices, RandomSource& random);
+    GameSession(std::filesystem::path programFolder, Notices& notices, RandomSource& random, SettingsStore& settings);
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
@@ -115,11 +114,11 @@ public:
     // comes back in the value.
     void setShowBeforeNotice(std::function<void(const SessionUpdate&)> show);
 
-    // Startup. The saved settings come in first; the load then shows the
-    // level, the menus and either the first game or, when the current
-    // category's word file is unusable, the board without a usable
-    // category, with no message.
-    void Form_Initialize(CategoryId savedCategory, std::int16_t savedSound);
+    // Startup. The saved settings are read from the store first; the load
+    // then shows the level, the menus and either the first game or, when
+    // the current category's word file is unusable, the board without a
+    // usable category, with no message.
+    void Form_Initialize();
     SessionUpdate Form_Load();
 
     // A letter button, 0..25 for A..Z. After a win or a loss it only moves
@@ -143,7 +142,8 @@ public:
     // failure belongs to it: when the player switched sound on after it was
     // asked for, the failure, however late it comes, changes nothing.
     SessionUpdate soundFailed(std::uint64_t play);
-    // Asks "Quit Game?"; Yes comes back as `quit`.
+    // Asks "Quit Game?"; Yes saves the current category and the sound
+    // setting to the store and comes back as `quit`.
     SessionUpdate cmdExit_Click();
     // The state on demand, as an announcement only: the word so far, the
     // wrong guesses left and the letters used; after the end the result and
@@ -209,6 +209,7 @@ private:
 
     std::unique_ptr<Notices> m_notices;
     RandomSource& m_random;
+    SettingsStore& m_settings;
     Categories m_categories;
     WordFiles m_wordFiles;
     Game m_game;

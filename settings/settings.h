@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
+#include "core/notices.h"
+#include "core/settings_store.h"
 #include "settings/ini.h"
 
 namespace quillow {
@@ -17,5 +20,22 @@ void LoadSettings(Ini& ini, std::int16_t& category, std::int16_t& sound);
 // "PlaySound" of section "Settings", each as numberText (" 3"). Each failed
 // write beeps; nothing else is reported.
 void SaveSettings(Ini& ini, const std::int16_t& category, const std::int16_t& sound);
+
+// The saved settings in the settings file `quillow.ini` of the
+// configuration folder. The first load gives a new user the default shipped
+// in the program folder (see installDefaultSettings), then reads the file
+// with LoadSettings; a save writes it with SaveSettings. An unusable value
+// and a failed write are reported through `notices`.
+class IniSettingsStore final : public SettingsStore {
+public:
+    IniSettingsStore(std::filesystem::path configFolder, std::filesystem::path programFolder, Notices& notices);
+
+    SavedSettings load() override;
+    void save(const SavedSettings& settings) override;
+
+private:
+    Ini m_ini;
+    std::filesystem::path m_programFolder;
+};
 
 }  // namespace quillow

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/socket.h>
+#include <sys/types.h>
 
 namespace quillow::helper {
 
@@ -52,6 +56,34 @@ inline std::optional<Message> decode(std::string_view bytes)
     std::memcpy(&message.start, bytes.data() + 1, sizeof message.start);
     message.path = bytes.substr(1 + sizeof message.start);
     return message;
+}
+
+// What receiveWaiting found.
+enum class Received {
+    AllRead,   // no message is left waiting (or `handle` asked to stop)
+    PeerGone,  // the other end has closed its end, or the socket failed
+};
+
+// Reads the messages waiting on `socket` without blocking and hands each
+// one to `handle`, a function of a Message that returns whether to read on
+// (it may close the socket, and then returns false). A packet too short to
+// be a message is skipped; an interrupted read is retried.
+template <typename Handle>
+Received receiveWaiting(int socket, Handle&& handle)
+{
+    char bytes[kMaxMessage];
+    for (;;) {
+        const ssize_t got = ::recv(socket, bytes, sizeof bytes, MSG_DONTWAIT);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return Received::AllRead;
+        if (got <= 0)
+            return Received::PeerGone;
+        if (const auto message = decode({bytes, static_cast<std::size_t>(got)}))
+            if (!handle(*message))
+                return Received::AllRead;
+    }
 }
 
 }  // namespace quillow::helper

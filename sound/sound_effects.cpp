@@ -1,16 +1,37 @@
 #include "sound_effects.h"
 
-#include <array>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace quillow {
 
 namespace {
 
-constexpr std::string_view kLostSound = "Nwin2.WAV";
-constexpr std::string_view kEndSound = "End.WAV";
-constexpr std::string_view kWinSound1 = "Ywin1.WAV";
-constexpr std::string_view kWinSound2 = "Ywin2.WAV";
+// The files of a cue, in the program folder. A cue with several files plays
+// one of them, drawn at random.
+struct CueFiles {
+    SoundCue cue;
+    std::vector<std::string_view> files;
+};
+
+// Every sound of the game: adding a cue means a row here and its file.
+const std::vector<CueFiles>& soundTable()
+{
+    static const std::vector<CueFiles> table{
+        {SoundCue::Lost, {"Nwin2.WAV"}},
+        {SoundCue::Win, {"Ywin1.WAV", "Ywin2.WAV"}},
+        {SoundCue::End, {"End.WAV"}},
+    };
+    return table;
+}
+
+const CueFiles* findCue(SoundCue cue)
+{
+    const auto& table = soundTable();
+    const auto found = std::find_if(table.begin(), table.end(), [cue](const CueFiles& row) { return row.cue == cue; });
+    return found == table.end() ? nullptr : &*found;
+}
 
 }  // namespace
 
@@ -30,38 +51,36 @@ void SoundEffects::setFailureHandler(std::function<void(WavPlayer::PlayId)> hand
     m_failureHandler = std::move(handler);
 }
 
-void SoundEffects::PlayLostSound(WavPlayer::PlayId play)
+void SoundEffects::play(SoundCue cue, WavPlayer::PlayId play)
 {
-    Play(kLostSound, play);
-}
-
-void SoundEffects::PlayEndSound(WavPlayer::PlayId play)
-{
-    Play(kEndSound, play);
-}
-
-void SoundEffects::PlayWinSound(WavPlayer::PlayId play)
-{
-    if (!m_enabled)
+    const CueFiles* row = findCue(cue);
+    if (!m_enabled || !row || row->files.empty())
         return;
-    const float r = m_random.next();
-    // n = int(2r + 1) is 1 exactly when r < 0.5. Computing 2r + 1 in single
-    // precision would round the largest float below 0.5 up to n = 2.
-    Play(r < 0.5f ? kWinSound1 : kWinSound2, play);
+    std::size_t pick = 0;
+    if (row->files.size() > 1) {
+        const float r = m_random.next();
+        // Scaling by two is exact, so for the win the largest float below
+        // 0.5 still picks the first file (2r + 1 computed in single
+        // precision would round it up to the second). The bound keeps a
+        // product rounded up to the count, possible for other counts, inside
+        // the list.
+        const auto count = row->files.size();
+        pick = std::min(count - 1, static_cast<std::size_t>(r * static_cast<float>(count)));
+    }
+    start(row->files[pick], play);
 }
 
 void SoundEffects::warmUp()
 {
     if (!m_enabled)
         return;
-    for (const auto file : std::array{kLostSound, kWinSound1, kWinSound2, kEndSound})
-        m_player.preload(m_programFolder / file);
+    for (const CueFiles& row : soundTable())
+        for (const std::string_view file : row.files)
+            m_player.preload(m_programFolder / file);
 }
 
-void SoundEffects::Play(std::string_view file, WavPlayer::PlayId play)
+void SoundEffects::start(std::string_view file, WavPlayer::PlayId play)
 {
-    if (!m_enabled)
-        return;
     m_player.stopCurrent();
     if (!m_player.start(m_programFolder / file, play))
         onFailure(play);

@@ -5,18 +5,18 @@
 #include <string_view>
 
 #include "core/random_source.h"
+#include "core/sound_cue.h"
 #include "sound/wav_player.h"
 
 namespace quillow {
 
-// The game's three sound moments, each played from a WAV file in the
-// program folder through a WavPlayer:
-//   PlayLostSound  a wrong letter that does not end the game  Nwin2.WAV
-//   PlayWinSound   a won game, one of two files at random      Ywin1.WAV, Ywin2.WAV
-//   PlayEndSound   a lost game                                 End.WAV
-// Every effect first ends the sound still playing, so a new effect cuts the
-// previous one short. The effects play only while they are switched on
-// (setEnabled); switched off, an effect does nothing at all.
+// The sounds of the game's moments (SoundCue), each played from a WAV file
+// in the program folder through a WavPlayer. The one table in
+// sound_effects.cpp names the files of each cue; a cue with several files
+// (the win has two) plays one of them, drawn at random. Every effect first
+// ends the sound still playing, so a new effect cuts the previous one short.
+// The effects play only while they are switched on (setEnabled); switched
+// off, an effect does nothing at all.
 //
 // While it lives, the object handles the player's late errors; the player
 // must outlive it.
@@ -40,26 +40,25 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
 
-    // Each effect is played as `play`, the number a failure of it is
-    // reported with.
-    void PlayLostSound(WavPlayer::PlayId play);
-    void PlayEndSound(WavPlayer::PlayId play);
+    // Plays the file of `cue` as `play`, the number a failure of it is
+    // reported with; SoundCue::None plays nothing and stops nothing. A cue
+    // with several files first draws one fresh value r from the random
+    // source and plays file number floor(r * count) of its list, counted
+    // from 0: for the win, Ywin1.WAV when r < 0.5, otherwise Ywin2.WAV.
+    // Switched off, it draws nothing.
+    void play(SoundCue cue, WavPlayer::PlayId play);
 
-    // Draws one fresh value r from the random source: Ywin1.WAV when
-    // r < 0.5, otherwise Ywin2.WAV. Switched off, it draws nothing.
-    void PlayWinSound(WavPlayer::PlayId play);
-
-    // While switched on, asks the player to prepare all four files, so the
-    // first effect of a game starts without delay. Plays nothing, reports
-    // nothing and returns at once. With the game's player this starts the
-    // sound helper, which connects to the sound service: so switched off,
-    // it does nothing, and the game calls it only once its window has been
-    // painted, and again each time sound is switched on. While sound stays
-    // off the game never contacts the sound service.
+    // While switched on, asks the player to prepare every file of the
+    // table, so the first effect of a game starts without delay. Plays
+    // nothing, reports nothing and returns at once. With the game's player
+    // this starts the sound helper, which connects to the sound service: so
+    // switched off, it does nothing, and the game calls it only once its
+    // window has been painted, and again each time sound is switched on.
+    // While sound stays off the game never contacts the sound service.
     void warmUp();
 
 private:
-    void Play(std::string_view file, WavPlayer::PlayId play);
+    void start(std::string_view file, WavPlayer::PlayId play);
     void onFailure(WavPlayer::PlayId play);
 
     WavPlayer& m_player;

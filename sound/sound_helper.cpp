@@ -98,21 +98,13 @@ private:
 
     void readRequests()
     {
-        char bytes[helper::kMaxMessage];
-        for (;;) {
-            const ssize_t got = ::recv(kRequests, bytes, sizeof bytes, MSG_DONTWAIT);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                return;
-            if (got <= 0) {
-                // The game has gone, or closed its end: so does the helper.
-                quit();
-                return;
-            }
-            if (const auto message = helper::decode({bytes, static_cast<std::size_t>(got)}))
-                handle(*message);
-        }
+        const auto received = helper::receiveWaiting(kRequests, [this](const helper::Message& message) {
+            handle(message);
+            return true;
+        });
+        // The game has gone, or closed its end: so does the helper.
+        if (received == helper::Received::PeerGone)
+            quit();
     }
 
     void handle(const helper::Message& message)

@@ -230,31 +230,25 @@ try {
 
 void SoundHelperPlayer::onAnswers()
 {
-    char bytes[helper::kMaxMessage];
-    // The late-error handler may end the helper while its answers are read.
-    while (m_socket >= 0) {
-        const ssize_t got = ::recv(m_socket, bytes, sizeof bytes, MSG_DONTWAIT);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return;
-        if (got <= 0) {
-            // The helper has ended, which it does only when it dies.
-            helperFailed();
-            return;
-        }
-        const auto answer = helper::decode({bytes, static_cast<std::size_t>(got)});
-        if (!answer)
-            continue;
+    const int socket = m_socket;
+    if (socket < 0)
+        return;
+    const auto received = helper::receiveWaiting(socket, [this, socket](const helper::Message& answer) {
         // A start that timed out has been reported already.
-        const bool pending = m_pendingStarts.erase(answer->start) > 0;
-        if (answer->kind == helper::kBegun && pending)
-            m_sounding = answer->start;
-        else if (answer->start == m_sounding && answer->kind != helper::kBegun)
+        const bool pending = m_pendingStarts.erase(answer.start) > 0;
+        if (answer.kind == helper::kBegun && pending)
+            m_sounding = answer.start;
+        else if (answer.start == m_sounding && answer.kind != helper::kBegun)
             m_sounding = 0;
-        if ((answer->kind == helper::kFailed && pending) || answer->kind == helper::kBroke)
-            startFailed(answer->start);
-    }
+        if ((answer.kind == helper::kFailed && pending) || answer.kind == helper::kBroke)
+            startFailed(answer.start);
+        // The late-error handler may end the helper while its answers are
+        // read; what is left on its socket no longer matters.
+        return m_socket == socket;
+    });
+    // The helper has ended, which it does only when it dies.
+    if (received == helper::Received::PeerGone)
+        helperFailed();
 }
 
 void SoundHelperPlayer::onStartTimedOut(std::uint32_t start)

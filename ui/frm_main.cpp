@@ -13,9 +13,6 @@
 #include <QTimer>
 
 #include "ui/geometry.h"
-#include "settings/first_start.h"
-#include "settings/ini.h"
-#include "settings/settings.h"
 #include "sound/sound_effects.h"
 #include "sound/wav_player.h"
 #include "ui/appearance.h"
@@ -119,8 +116,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRe
 
 frmMain::frmMain(MainWindowServices services)
     : m_services(std::move(services)),
-      m_session(m_services.programFolder, m_services.notices, m_services.random),
-      m_ini(std::make_unique<Ini>(m_services.configFolder, m_services.notices)),
+      m_session(m_services.programFolder, m_services.notices, m_services.random, m_services.settings),
       m_sounds(std::make_unique<SoundEffects>(m_services.player, m_services.random, m_services.programFolder))
 {
     setObjectName("frmMain");
@@ -133,7 +129,9 @@ frmMain::frmMain(MainWindowServices services)
                        "used; F3 twice repeats the last message. F2 starts a new game."));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    m_sounds->setFailureHandler([this](WavPlayer::PlayId play) { soundFailed(play); });
+    // A sound's failure comes from the player's own events, after its
+    // command is over; the flow decides what follows, and the window shows it.
+    m_sounds->setFailureHandler([this](WavPlayer::PlayId play) { showUpdate(m_session.soundFailed(play)); });
     m_session.setShowBeforeNotice([this](const SessionUpdate& update) { showUpdate(update); });
 
     m_client = new QWidget(this);
@@ -455,15 +453,7 @@ void frmMain::buildBoard()
 
 void frmMain::Form_Initialize()
 {
-    m_ini->SetIniFileName();
-    // A new user starts from the default shipped in the program folder;
-    // without one, or when it cannot be copied, the missing file reads as
-    // it always did.
-    installDefaultSettings(m_services.programFolder / m_ini->IniFileName, m_ini->filePath());
-    CategoryId category = 0;
-    std::int16_t sound = 0;
-    LoadSettings(*m_ini, category, sound);
-    m_session.Form_Initialize(category, sound);
+    m_session.Form_Initialize();
 }
 
 void frmMain::Form_Load()

@@ -19,12 +19,12 @@
 #include "core/game_session.h"
 #include "core/notices.h"
 #include "core/random_source.h"
+#include "core/settings_store.h"
 #include "ui/shape.h"
 #include "ui/status_bar.h"
 
 namespace quillow {
 
-class Ini;
 class SoundEffects;
 class WavPlayer;
 
@@ -109,8 +109,8 @@ struct MainWindowServices {
     Notices& notices;
     RandomSource& random;
     WavPlayer& player;
+    SettingsStore& settings;              // the saved settings, for the flow
     std::filesystem::path programFolder;  // where the word files and sounds lie
-    std::filesystem::path configFolder;   // where the settings file lies
 };
 
 // The main window: the board, the menus, the toolbar and the status bar.
@@ -131,7 +131,7 @@ public:
     explicit frmMain(MainWindowServices services);
     ~frmMain() override;
 
-    // Startup: the settings file is read into the flow, which then loads.
+    // Startup: the flow reads the saved settings, then loads.
     void Form_Initialize();
     void Form_Load();
     // Closes every other open window and writes the window geometry.
@@ -196,8 +196,6 @@ private:
     void checkCategoryMenuItem(CategoryId id);
     void checkLevelMenuItems(bool advanced);
     void checkSoundMenuItems(bool on);
-    void playSound(SoundCue cue, std::uint64_t play);
-    void soundFailed(std::uint64_t play);
     void warmUpSound();
     // Tells accessibility what an update changed: the rows and the figure
     // as they now stand, and the update's announcement.
@@ -220,7 +218,6 @@ private:
 
     MainWindowServices m_services;
     GameSession m_session;
-    std::unique_ptr<Ini> m_ini;
     std::unique_ptr<SoundEffects> m_sounds;
     // The board has been painted once; the sound side starts after that.
     bool m_painted = false;

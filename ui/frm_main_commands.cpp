@@ -4,7 +4,6 @@
 // that the box blocks for keys and the mouse.
 #include "frm_main.h"
 #include "settings/number_text.h"
-#include "settings/settings.h"
 #include "sound/sound_effects.h"
 #include "ui/watchdog.h"
 
@@ -66,11 +65,6 @@ void frmMain::mnuSoundOff_Click()
     showUpdate(m_session.mnuSoundOff_Click());
 }
 
-void frmMain::soundFailed(std::uint64_t play)
-{
-    showUpdate(m_session.soundFailed(play));
-}
-
 void frmMain::cmdExit_Click()
 {
     if (blockedByModalBox())
@@ -113,16 +107,15 @@ void frmMain::showUpdate(const SessionUpdate& update)
         checkLevelMenuItems(*update.advancedChecked);
     if (update.soundOn)
         checkSoundMenuItems(*update.soundOn);
-    playSound(update.sound, update.soundPlay);
+    m_sounds->play(update.sound, update.soundPlay);
     // The focus first: a screen reader's presentation of the focused
     // control would otherwise cut the message off.
     if (update.focusNewGame)
         cmdNewGame->setFocus();
     tellScreenReader(update);
-    if (update.quit) {
-        SaveSettings(*m_ini, m_session.flow().CurrentCategory, m_session.flow().SoundSetting);
+    // The flow has saved the settings by now.
+    if (update.quit)
         close();
-    }
 }
 
 void frmMain::applyChange(const GameChange& change)
@@ -146,16 +139,6 @@ void frmMain::UpDateStatusBar(std::int16_t Games, std::int16_t Hangs)
     // A count is written with its sign position: " 7", "-1".
     m_statusBar->setPanelText(static_cast<int>(StatusPanel::Games), QString::fromStdString(numberText(Games)));
     m_statusBar->setPanelText(static_cast<int>(StatusPanel::Wins), QString::fromStdString(numberText(Hangs)));
-}
-
-void frmMain::playSound(SoundCue cue, std::uint64_t play)
-{
-    switch (cue) {
-    case SoundCue::Lost: m_sounds->PlayLostSound(play); break;
-    case SoundCue::Win: m_sounds->PlayWinSound(play); break;
-    case SoundCue::End: m_sounds->PlayEndSound(play); break;
-    case SoundCue::None: break;
-    }
 }
 
 void frmMain::checkSoundMenuItems(bool on)

@@ -8,6 +8,7 @@
 #include "core/program_folder.h"
 #include "core/random_source.h"
 #include "settings/config_folder.h"
+#include "settings/settings.h"
 #include "sound/sound_helper_player.h"
 #include "ui/frm_main.h"
 #include "ui/qt_notices.h"
@@ -49,7 +50,10 @@ int main(int argc, char** argv)
     quillow::SoundHelperPlayer player(executableFolder.empty() ? std::filesystem::path()
                                                                : executableFolder / "quillow-sound");
 
-    quillow::frmMain window({notices, random, player, programFolder, quillow::configFolder()});
+    // The saved settings: quillow.ini in the configuration folder, started
+    // from the default in the program folder.
+    quillow::IniSettingsStore settings(quillow::configFolder(), programFolder, notices);
+    quillow::frmMain window({notices, random, player, settings, programFolder});
     notices.centreBoxesOver(&window);
     window.Form_Initialize();
     window.Form_Load();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_session.h"
+#include "tests/support/fake_settings_store.h"
 #include "tests/support/recording_notices.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/temp_dir.h"
@@ -40,7 +41,8 @@ protected:
     // Initialises with the saved category and sound, then loads.
     SessionUpdate load(CategoryId category, std::int16_t sound = 0)
     {
-        session.Form_Initialize(category, sound);
+        store.saved = {category, sound};
+        session.Form_Initialize();
         return session.Form_Load();
     }
 
@@ -66,7 +68,8 @@ protected:
     TempDir program;
     RecordingNotices notices;
     ScriptedRandomSource random;
-    GameSession session{program.path(), notices, random};
+    FakeSettingsStore store;
+    GameSession session{program.path(), notices, random, store};
 };
 
 TEST_F(Session, StartupWithAUsableFileDealsTheFirstGameWithoutAQuestion)
@@ -396,8 +399,9 @@ TEST_F(Session, NewGameCountsLettersAndWordsAndTheRowNamesItsMarks)
     };
     for (const WordCase& c : cases) {
         words("food", {{1, c.word}});
-        GameSession fresh{program.path(), notices, random};
-        fresh.Form_Initialize(2, 0);
+        store.saved = {2, 0};
+        GameSession fresh{program.path(), notices, random, store};
+        fresh.Form_Initialize();
         EXPECT_EQ(fresh.Form_Load().announcement, c.told) << c.word;
         for (const char letter : std::string(c.word))
             fresh.typeLetter(letter - 'A');
@@ -500,14 +504,43 @@ TEST_F(Session, SoundFailureBelongsToItsPlay)
     EXPECT_EQ(session.cmdletter_Click('T' - 'A').soundPlay, 0u);
 }
 
-TEST_F(Session, ExitQuitsOnlyOnYes)
+// The settings are read once, at startup, and written only when Exit is
+// confirmed: the category and sound as they stand then.
+TEST_F(Session, ExitSavesTheSettingsAndQuitsOnlyOnYes)
 {
     words("food", {{1, "TURNIP"}});
-    load(2);
+    words("home", {{1, "LAMP"}});
+    load(2, 1);
+    EXPECT_EQ(store.loads, 1);
+    EXPECT_EQ(flow().CurrentCategory, 2);
+    EXPECT_EQ(flow().SoundSetting, 1);
+    notices.answers = {IDYES};
+    session.onCategoryMenuClick(4);
+    session.mnuSoundOff_Click();
+    EXPECT_EQ(takeBoxes(), std::vector{kStartNew});
+
     EXPECT_FALSE(session.cmdExit_Click().quit);
+    EXPECT_TRUE(store.saves.empty());
     notices.answers = {IDYES};
     EXPECT_TRUE(session.cmdExit_Click().quit);
     EXPECT_EQ(takeBoxes(), (std::vector{kQuit, kQuit}));
+    ASSERT_EQ(store.saves.size(), 1u);
+    EXPECT_EQ(store.saves[0].category, 4);
+    EXPECT_EQ(store.saves[0].sound, 0);
+    EXPECT_EQ(store.loads, 1);
+}
+
+// Values the flow does not use (no such category, a sound setting other
+// than 0 or 1) go back to the store as they came.
+TEST_F(Session, ExitSavesUnusedValuesAsTheyWereRead)
+{
+    load(12, 2);
+    takeBoxes();
+    notices.answers = {IDYES};
+    EXPECT_TRUE(session.cmdExit_Click().quit);
+    ASSERT_EQ(store.saves.size(), 1u);
+    EXPECT_EQ(store.saves[0].category, 12);
+    EXPECT_EQ(store.saves[0].sound, 2);
 }
 
 // Without it, the last game's figure and letters would stand behind the box

@@ -10,6 +10,7 @@
 
 #include "settings/config_folder.h"
 #include "tests/support/file_mode.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 using namespace quillow;
@@ -18,34 +19,6 @@ using namespace quillow::testing;
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable (unsets it for nullopt) and puts the old
-// value back on destruction.
-class EnvSetting {
-public:
-    EnvSetting(const char* name, const std::optional<std::string>& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvSetting()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    EnvSetting(const EnvSetting&) = delete;
-    EnvSetting& operator=(const EnvSetting&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(ConfigFolderTest, prefersAbsoluteXdgThenHomeThenPasswordEntry)
 {
@@ -60,8 +33,8 @@ TEST(ConfigFolderTest, prefersAbsoluteXdgThenHomeThenPasswordEntry)
         {std::nullopt, "/h", "/h/.config"}, {std::nullopt, std::nullopt, passwdConfig}, {"", "", passwdConfig},
     };
     for (const auto& c : cases) {
-        EnvSetting xdg("XDG_CONFIG_HOME", c.xdg);
-        EnvSetting home("HOME", c.home);
+        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
         EXPECT_EQ(configFolder(), c.expected)
             << "XDG_CONFIG_HOME=" << c.xdg.value_or("(unset)") << " HOME=" << c.home.value_or("(unset)");
     }

@@ -181,4 +181,30 @@ TEST_F(SettingsTest, readOnlyFileIsNotReplacedAndTheSaveBeeps)
     EXPECT_EQ(load(), (Loaded{3, 1}));
 }
 
+// The store the game's flow reads and writes: a new user's first load
+// starts from the shipped default, and a save writes the file in place of
+// it, in the same form as SaveSettings.
+TEST(IniSettingsStoreTest, firstLoadCopiesTheDefaultAndASaveWritesTheFile)
+{
+    TempDir program;
+    TempDir home;
+    RecordingNotices notices;
+    program.write("quillow.ini", "[Category]\nFile= 1\n[Settings]\nPlaySound= 1\n");
+    const fs::path config = home / ".config";
+    IniSettingsStore store(config, program.path(), notices);
+
+    const SavedSettings loaded = store.load();
+    EXPECT_EQ(loaded.category, 1);
+    EXPECT_EQ(loaded.sound, 1);
+    EXPECT_EQ(TempDir::read(config / "quillow.ini"), "[Category]\nFile= 1\n[Settings]\nPlaySound= 1\n");
+
+    store.save({7, 0});
+    EXPECT_EQ(TempDir::read(config / "quillow.ini"), "[Category]\nFile= 7\n[Settings]\nPlaySound= 0\n");
+    // The user's own file is never replaced by the default again.
+    const SavedSettings again = store.load();
+    EXPECT_EQ(again.category, 7);
+    EXPECT_EQ(again.sound, 0);
+    EXPECT_TRUE(notices.calls.empty());
+}
+
 }  // namespace

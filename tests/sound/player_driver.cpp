@@ -66,13 +66,13 @@ int playerDriverMain(int argc, char** argv)
             player.stopCurrent();
             say("stop" + took());
         } else if (command == "lost") {
-            effects.PlayLostSound(++plays);
+            effects.play(SoundCue::Lost, ++plays);
             say(command + took());
         } else if (command == "win") {
-            effects.PlayWinSound(++plays);
+            effects.play(SoundCue::Win, ++plays);
             say(command + took());
         } else if (command == "end") {
-            effects.PlayEndSound(++plays);
+            effects.play(SoundCue::End, ++plays);
             say(command + took());
         } else if (command == "killhelper") {
             if (player.helperProcess() > 0) {

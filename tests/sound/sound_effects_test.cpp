@@ -16,7 +16,6 @@ namespace {
 
 using testing::FakeWavPlayer;
 using testing::ScriptedRandomSource;
-using Effect = void (SoundEffects::*)(WavPlayer::PlayId);
 using Log = std::vector<std::string>;
 
 const std::filesystem::path kFolder = "/opt/quillow";
@@ -43,7 +42,7 @@ protected:
 
 struct EffectCase {
     const char* name;
-    Effect play;
+    SoundCue cue;
     float draw;  // used by the win only
     Log calls;
 };
@@ -58,7 +57,7 @@ class EachEffect : public SoundEffectsTest, public ::testing::WithParamInterface
 TEST_P(EachEffect, stopsTheCurrentSoundThenStartsItsFile)
 {
     random.values = {GetParam().draw};
-    (effects.*GetParam().play)(7);
+    effects.play(GetParam().cue, 7);
     EXPECT_EQ(log, GetParam().calls);
     EXPECT_EQ(player.lastPlay, 7u);
     EXPECT_TRUE(failures.empty());
@@ -69,18 +68,18 @@ TEST_P(EachEffect, failedStartCallsTheFailureHandlerOnce)
     random.values = {GetParam().draw};
     const std::string& start = GetParam().calls.back();
     player.failing = {std::filesystem::path(start).filename().string()};
-    (effects.*GetParam().play)(7);
+    effects.play(GetParam().cue, 7);
     EXPECT_EQ(log, GetParam().calls);
     EXPECT_EQ(failures, std::vector<WavPlayer::PlayId>{7});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Effects, EachEffect,
-    ::testing::Values(EffectCase{"lost", &SoundEffects::PlayLostSound, 0, {"stop", started("Nwin2.WAV")}},
-                      EffectCase{"end", &SoundEffects::PlayEndSound, 0, {"stop", started("End.WAV")}},
-                      // The draw comes first, and only one value is drawn.
-                      EffectCase{"win", &SoundEffects::PlayWinSound, 0.25f, {"draw", "stop", started("Ywin1.WAV")}}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Effects, EachEffect,
+                         ::testing::Values(EffectCase{"lost", SoundCue::Lost, 0, {"stop", started("Nwin2.WAV")}},
+                                           EffectCase{"end", SoundCue::End, 0, {"stop", started("End.WAV")}},
+                                           // The draw comes first, and only one value is drawn.
+                                           EffectCase{
+                                               "win", SoundCue::Win, 0.25f, {"draw", "stop", started("Ywin1.WAV")}}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct DrawCase {
     float r;
@@ -92,7 +91,7 @@ class WinDraw : public SoundEffectsTest, public ::testing::WithParamInterface<Dr
 TEST_P(WinDraw, picksTheFirstWinSoundBelowOneHalf)
 {
     random.values = {GetParam().r};
-    effects.PlayWinSound(1);
+    effects.play(SoundCue::Win, 1);
     EXPECT_EQ(log.back(), started(GetParam().file));
 }
 
@@ -106,9 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Draws, WinDraw,
 TEST_F(SoundEffectsTest, eachFailedStartIsReportedAgain)
 {
     player.failing = {"Nwin2.WAV"};
-    effects.PlayLostSound(1);
-    effects.PlayEndSound(2);
-    effects.PlayLostSound(3);
+    effects.play(SoundCue::Lost, 1);
+    effects.play(SoundCue::End, 2);
+    effects.play(SoundCue::Lost, 3);
     EXPECT_EQ(failures, (std::vector<WavPlayer::PlayId>{1, 3}));
 }
 
@@ -116,7 +115,7 @@ TEST_F(SoundEffectsTest, failureWithoutHandlerIsIgnored)
 {
     effects.setFailureHandler({});
     player.failing = {"End.WAV"};
-    effects.PlayEndSound(1);
+    effects.play(SoundCue::End, 1);
     player.failLate();
     EXPECT_EQ(log, (Log{"stop", started("End.WAV")}));
 }
@@ -124,8 +123,8 @@ TEST_F(SoundEffectsTest, failureWithoutHandlerIsIgnored)
 // A late error names the start it belongs to, which need not be the latest.
 TEST_F(SoundEffectsTest, lateErrorOfThePlayerCallsTheFailureHandlerWithItsPlay)
 {
-    effects.PlayEndSound(4);
-    effects.PlayLostSound(5);
+    effects.play(SoundCue::End, 4);
+    effects.play(SoundCue::Lost, 5);
     player.failLate(4);
     EXPECT_EQ(failures, std::vector<WavPlayer::PlayId>{4});
 }
@@ -165,13 +164,22 @@ TEST_F(SoundEffectsTest, switchedOffTheyTouchNeitherThePlayerNorTheRandomSource)
     effects.setEnabled(false);
     random.values = {0.25f};
     effects.warmUp();
-    effects.PlayLostSound(1);
-    effects.PlayWinSound(2);
-    effects.PlayEndSound(3);
+    effects.play(SoundCue::Lost, 1);
+    effects.play(SoundCue::Win, 2);
+    effects.play(SoundCue::End, 3);
     EXPECT_EQ(log, Log{});
     effects.setEnabled(true);
-    effects.PlayWinSound(4);
+    effects.play(SoundCue::Win, 4);
     EXPECT_EQ(log, (Log{"draw", "stop", started("Ywin1.WAV")}));
+}
+
+// Most presses call for no sound: they must not cut off the one playing.
+TEST_F(SoundEffectsTest, noCueStopsNothingAndDrawsNothing)
+{
+    random.values = {0.25f};
+    effects.play(SoundCue::None, 1);
+    EXPECT_EQ(log, Log{});
+    EXPECT_TRUE(failures.empty());
 }
 
 TEST(SoundEffects, bothWinSoundsComeUpWithTheClockRandomSource)
@@ -184,7 +192,7 @@ TEST(SoundEffects, bothWinSoundsComeUpWithTheClockRandomSource)
     int first = 0;
     int second = 0;
     for (int i = 0; i < 200; ++i) {
-        effects.PlayWinSound(static_cast<WavPlayer::PlayId>(i) + 1);
+        effects.play(SoundCue::Win, static_cast<WavPlayer::PlayId>(i) + 1);
         first += log.back() == started("Ywin1.WAV");
         second += log.back() == started("Ywin2.WAV");
     }

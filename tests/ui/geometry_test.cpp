@@ -18,6 +18,7 @@
 
 #include "ui/geometry.h"
 #include "tests/support/file_mode.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 using namespace quillow;
@@ -57,31 +58,12 @@ TEST(GeometryTest, writesFourValuesAsTextUnlessMinimised)
 }
 
 // Points XDG_CONFIG_HOME and HOME somewhere for one test and puts them back.
-class ConfigEnvironment {
-public:
-    ConfigEnvironment(const std::string& xdg, const std::string& home)
+struct ConfigEnvironment {
+    ConfigEnvironment(const std::string& xdg, const std::string& home) : xdg("XDG_CONFIG_HOME", xdg), home("HOME", home)
     {
-        for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
-            const char* old = std::getenv(name);
-            m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        }
-        ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
-        ::setenv("HOME", home.c_str(), 1);
     }
-    ~ConfigEnvironment()
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                ::setenv(name, value->c_str(), 1);
-            else
-                ::unsetenv(name);
-        }
-    }
-    ConfigEnvironment(const ConfigEnvironment&) = delete;
-    ConfigEnvironment& operator=(const ConfigEnvironment&) = delete;
-
-private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
+    ScopedEnv xdg;
+    ScopedEnv home;
 };
 
 std::string storedLeft(const std::filesystem::path& file)

@@ -11,13 +11,15 @@
 #include "tests/support/recording_notices.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/temp_dir.h"
+#include "settings/settings.h"
 #include "tests/support/word_file_fixture.h"
 #include "ui/frm_main.h"
 
 namespace quillow::testing {
 
 // A main window over a temporary program folder and configuration folder,
-// with recorded message boxes, scripted random values and a fake player.
+// with recorded message boxes, scripted random values, a fake player and
+// the real settings file in the configuration folder.
 class MainWindowHarness {
 public:
     TempDir program;
@@ -25,6 +27,7 @@ public:
     RecordingNotices notices;
     ScriptedRandomSource random;
     FakeWavPlayer player;
+    IniSettingsStore store{config.path(), program.path(), notices};
     std::unique_ptr<frmMain> window;
 
     // Writes the word file of `name` ("food") into the program folder.
@@ -43,7 +46,7 @@ public:
         // The old window goes first: it unhooks its sound handler from the
         // shared player, which must not undo the new window's hook.
         window.reset();
-        window = std::make_unique<frmMain>(MainWindowServices{notices, random, player, program.path(), config.path()});
+        window = std::make_unique<frmMain>(MainWindowServices{notices, random, player, store, program.path()});
         try {
             window->Form_Initialize();
             window->Form_Load();
