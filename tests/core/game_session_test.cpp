@@ -103,8 +103,15 @@ TEST_F(Session, ScreenReaderTextsHoldNoHiddenLetter)
     const SessionUpdate start = load(2);
     EXPECT_EQ(phraseToText(start.announcement), "New game: Food, 8 letters, 2 words");
     EXPECT_EQ(phraseToText(session.placesSpoken()), "blank blank blank space blank blank blank blank blank");
-    session.cmdletter_Click('C' - 'A');
-    EXPECT_EQ(phraseToText(session.placesSpoken()), "blank C blank space C blank blank blank blank");
+    // The command hands the window the board as a screen reader reads it;
+    // a state report changes nothing on the board and hands none.
+    const SessionUpdate press = session.cmdletter_Click('C' - 'A');
+    ASSERT_TRUE(press.reading);
+    EXPECT_EQ(*press.reading, session.reading());
+    EXPECT_EQ(phraseToText(press.reading->wordName), "Word: blank C blank space C blank blank blank blank");
+    EXPECT_EQ(press.reading->wordShown, "_ C _   C _ _ _ _");
+    EXPECT_EQ(phraseToText(press.reading->figureName), "Figure: 0 of 6 wrong guesses");
+    EXPECT_FALSE(session.tellState().reading);
     EXPECT_EQ(phraseToText(session.figureDescription()), "0 of 6 wrong guesses");
     EXPECT_EQ(session.lowerRowText(), "");
     for (const char letter : std::string("BDFGH"))
