@@ -9,6 +9,20 @@ namespace quillow {
 
 namespace {
 
+// The table's rows stand in the order of the enum, and no level asks for
+// more figure parts than the figure has.
+constexpr bool levelTableFits()
+{
+    for (std::size_t i = 0; i < kLevelTable.size(); ++i) {
+        const LevelRow& row = kLevelTable[i];
+        if (static_cast<std::size_t>(row.level) != i || row.figureParts > Game::kPartCount ||
+            row.wrongGuessLimit > Game::kPartCount || row.wrongGuessLimit < 1)
+            return false;
+    }
+    return true;
+}
+static_assert(levelTableFits());
+
 void countUp(std::int16_t& counter)
 {
     if (counter < Game::kCounterLimit)
@@ -22,7 +36,7 @@ void Game::resetAtLoad()
     m_state.GamesPlayed = 0;
     m_state.GamesWon = 0;
     m_state.GameOver = true;
-    m_state.AdvancedLevel = true;
+    m_state.level = kStartLevel;
 }
 
 void Game::markNoGame()
@@ -30,9 +44,9 @@ void Game::markNoGame()
     m_state.GameOver = true;
 }
 
-void Game::setAdvancedLevel(bool advanced)
+void Game::setLevel(Level level)
 {
-    m_state.AdvancedLevel = advanced;
+    m_state.level = level;
 }
 
 GameChange Game::beginGame()
@@ -75,6 +89,8 @@ GameChange Game::layWord(const std::string& word)
     m_state.CurrentWord = word;
     LoadWord(m_state.CurrentWord);
     RevealNonLetters();
+    for (int i = 0; i <= m_state.LastLetterIndex; ++i)
+        change.wordPlaces.push_back(utf8From1252(m_state.WordLetters[static_cast<std::size_t>(i)]));
     for (int i = 0; i < kPlaceCount; ++i)
         if (m_state.LetterShown[static_cast<std::size_t>(i)])
             change.placesShown.push_back(i);
@@ -189,8 +205,7 @@ void Game::AddFigurePart(bool& done)
         done = false;
         ++m_state.WrongGuesses;
     }
-    const int limit = m_state.AdvancedLevel ? kAdvancedLimit : kBeginnerLimit;
-    if (m_state.WrongGuesses >= limit)
+    if (m_state.WrongGuesses >= levelRow(m_state.level).wrongGuessLimit)
         done = true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level.h"
 #include "core/random_source.h"
 
 namespace quillow {
@@ -29,11 +30,16 @@ struct GameChange {
     bool figureCleared = false;
     // A new word lies in the slots, so the places are laid out anew.
     bool wordLaid = false;
+    // With wordLaid: the word's places in order, one character each in
+    // UTF-8, as many as the word has (at most the 15 places).
+    std::vector<std::string> wordPlaces;
     // The places that became visible, ascending; after a new word, the
     // places shown from the start.
     std::vector<int> placesShown;
     // The figure part added (0 head .. 9 right foot), or -1.
     int figurePartAdded = -1;
+
+    bool operator==(const GameChange&) const = default;
 };
 
 // The state of the one game of the run, as everyone outside Game reads it.
@@ -48,7 +54,7 @@ struct GameState {
     std::array<bool, kPlaceCount> LetterShown{};
     std::array<bool, kPartCount> PartShown{};
     std::int16_t WrongGuesses = 0;
-    bool AdvancedLevel = false;
+    Level level = Level::Beginner;  // the level in force
     std::int16_t GamesPlayed = 0;
     std::int16_t GamesWon = 0;
     bool GameOver = false;
@@ -65,8 +71,6 @@ public:
     static constexpr int kSlotCount = GameState::kSlotCount;
     static constexpr int kPlaceCount = GameState::kPlaceCount;
     static constexpr int kPartCount = GameState::kPartCount;
-    static constexpr int kAdvancedLimit = 6;
-    static constexpr int kBeginnerLimit = 10;
     // Counters that would pass this stay at it.
     static constexpr std::int16_t kCounterLimit = 32767;
     // Word numbers are 16-bit: a longer file serves words 1..this only.
@@ -75,7 +79,7 @@ public:
     const GameState& state() const { return m_state; }
 
     // The window loads: both counters 0, no game in progress (GameOver),
-    // the Advanced level.
+    // the start level (Advanced).
     void resetAtLoad();
 
     // No usable word file: no game is in progress (GameOver). Nothing else
@@ -83,7 +87,7 @@ public:
     void markNoGame();
 
     // Sets the level; the window starts a new game right after.
-    void setAdvancedLevel(bool advanced);
+    void setLevel(Level level);
 
     // The first step of a game start: the game is no longer decided, and
     // the figure of the last game is cleared (no part, no wrong guess).
@@ -135,8 +139,8 @@ public:
     void WasWordGuessed(bool& tmpflag) const;
 
     // Adds the next figure part, if any is left, then sets `done` to true
-    // when the wrong guesses reached the level's limit (6 Advanced, 10
-    // Beginner). `done` is otherwise left as the caller set it (false).
+    // when the wrong guesses reached the level's limit (its row's
+    // wrongGuessLimit). `done` is otherwise left as the caller set it (false).
     void AddFigurePart(bool& done);
 
 private:

@@ -1,24 +1,28 @@
 #include "game_session.h"
 
+#include <algorithm>
+
 #include "core/codepage.h"
 
 namespace quillow {
 
 namespace {
 
-const char* levelText(bool advanced)
+int wrongGuessLimit(Level level)
 {
-    return advanced ? "Advanced" : "Beginner";
+    return levelRow(level).wrongGuessLimit;
 }
 
-int wrongGuessLimit(bool advanced)
+std::string letterText(int index)
 {
-    return advanced ? Game::kAdvancedLimit : Game::kBeginnerLimit;
+    return std::string(1, static_cast<char>('A' + index));
 }
 
-std::string counted(int count, const char* one, const char* many)
+// "Choose a category in Options, Select Game": the menu bar's captions are
+// said as the player sees them.
+Phrase chooseCategory()
 {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
+    return phrase(PhraseId::ChooseCategory, {said("Options"), said("Select Game")});
 }
 
 // A Windows-1252 byte that stands for a letter: A-Z and the accented
@@ -28,16 +32,7 @@ bool isLetter1252(unsigned char c)
     return (c >= 'A' && c <= 'Z') || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9F || (c >= 0xC0 && c != 0xD7);
 }
 
-const char* kNewGameHint = "F2 for a new game";
-
 }  // namespace
-
-bool SessionUpdate::empty() const
-{
-    return !placesCleared && changes.empty() && !lettersEnabled && !statusText && !wordIsShown && !wordSpelledOut &&
-           panels.empty() && !counters && !categoryChecked && !advancedChecked && !soundOn && sound == SoundCue::None &&
-           !focusNewGame && !quit && announcement.empty();
-}
 
 // The notices the session's own parts speak through: before a box or the
 // beep, the window is shown what the command has changed so far.
@@ -81,6 +76,8 @@ SessionUpdate GameSession::take()
 {
     if (!m_pending.announcement.empty())
         m_lastAnnouncement = m_pending.announcement;
+    if (!m_pending.empty())
+        m_pending.reading = reading();
     return std::exchange(m_pending, SessionUpdate{});
 }
 
@@ -106,7 +103,7 @@ void GameSession::Form_Initialize()
 SessionUpdate GameSession::Form_Load()
 {
     m_game.resetAtLoad();
-    setPanel(StatusPanel::Level, levelText(true));
+    setPanel(StatusPanel::Level, levelRow(m_game.state().level).name);
     SetCategoryMenuItems(m_flow.CurrentCategory);
     SetSoundMenuItems(m_flow.SoundSetting);
     m_categories.SetCategoryFlagsFalse();
@@ -119,7 +116,7 @@ SessionUpdate GameSession::Form_Load()
         m_categories.SetCategoryFlagTrue(m_flow.CurrentCategory);
         ClearAllItems();
         m_noUsableCategory = true;
-        m_pending.announcement = "File not found! Choose a category in Options, Select Game";
+        m_pending.announcement = phrase(PhraseId::SpaceList, {said("File not found!"), chooseCategory()});
     }
     return take();
 }
@@ -173,10 +170,10 @@ void GameSession::InitNewGame()
     m_wordFiles.GetWordsFromFile(fileName, m_game.state().WordNumberPicked, word);
     m_pending.changes.push_back(m_game.layWord(word));
     m_noUsableCategory = false;
-    m_pending.announcement = "New game: " + newGameDescription();
+    m_pending.announcement = phrase(PhraseId::NewGame, {newGameDescription()});
 }
 
-std::string GameSession::newGameDescription() const
+Phrase GameSession::newGameDescription() const
 {
     const GameState& game = m_game.state();
     int letters = 0;
@@ -194,13 +191,13 @@ std::string GameSession::newGameDescription() const
             ++words;
     }
     const CategoryRow* row = findCategoryRow(m_flow.CurrentCategory);
-    std::string text = std::string(row ? row->name : "") + ", " + counted(letters, "letter", "letters");
+    Phrase text = phrase(PhraseId::CommaList, {said(row ? row->name : ""), counted(PhraseId::Letters, letters)});
     if (words > 1)
-        text += ", " + counted(words, "word", "words");
+        text.args.push_back(counted(PhraseId::Words, words));
     if (hyphens > 0)
-        text += hyphens == 1 ? ", with a hyphen" : ", with hyphens";
+        text.args.push_back(counted(PhraseId::WithHyphens, hyphens));
     if (apostrophes > 0)
-        text += apostrophes == 1 ? ", with an apostrophe" : ", with apostrophes";
+        text.args.push_back(counted(PhraseId::WithApostrophes, apostrophes));
     return text;
 }
 
@@ -211,7 +208,7 @@ SessionUpdate GameSession::cmdletter_Click(int index)
         m_pending.focusNewGame = true;
         // Only the first press moves the focus, which a screen reader tells;
         // each press tells the outcome again and how to go on.
-        m_pending.announcement = outcome() + ". " + kNewGameHint;
+        m_pending.announcement = phrase(PhraseId::Sentences, {outcome(), phrase(PhraseId::NewGameHint)});
         return take();
     }
     m_letterEnabled.at(static_cast<std::size_t>(index)) = false;
@@ -226,7 +223,7 @@ SessionUpdate GameSession::cmdletter_Click(int index)
     case LetterOutcome::Lost:
         m_pending.wordIsShown = true;
         m_pending.statusText = "You Lost!";
-        m_pending.wordSpelledOut = true;
+        m_pending.placesSpelledOut = std::min<int>(game.LastLetterIndex + 1, kPlaceCount);
         m_pending.counters = {game.GamesPlayed, game.GamesWon};
         m_pending.sound = SoundCue::End;
         break;
@@ -250,9 +247,9 @@ SessionUpdate GameSession::typeLetter(int index)
     // The button of a letter guessed before is disabled, so the key does
     // nothing on the board; a screen reader tells why.
     if (m_game.state().GameDecided)
-        m_pending.announcement = outcome() + ". " + kNewGameHint;
+        m_pending.announcement = phrase(PhraseId::Sentences, {outcome(), phrase(PhraseId::NewGameHint)});
     else if (!m_game.state().GameOver)
-        m_pending.announcement = std::string(1, static_cast<char>('A' + index)) + " already guessed";
+        m_pending.announcement = phrase(PhraseId::AlreadyGuessed, {said(letterText(index))});
     return take();
 }
 
@@ -298,48 +295,44 @@ void GameSession::SelectNewCategory(std::int16_t& mtmp)
     reportBadFile(*m_notices, m_categories.CategoryFileName);
 }
 
-SessionUpdate GameSession::mnuBeginner_Click()
+SessionUpdate GameSession::onLevelMenuClick(Level level)
 {
-    setLevel(false);
+    setLevel(level);
     return take();
 }
 
-SessionUpdate GameSession::mnuAdvanced_Click()
+void GameSession::setLevel(Level level)
 {
-    setLevel(true);
-    return take();
-}
-
-void GameSession::setLevel(bool advanced)
-{
-    if (m_game.state().AdvancedLevel == advanced)
+    if (m_game.state().level == level)
         return;
     if (!m_game.state().GameOver && !askStartNewGame())
         return;
-    setPanel(StatusPanel::Level, levelText(advanced));
-    m_game.setAdvancedLevel(advanced);
-    m_pending.advancedChecked = advanced;
-    const std::string level = std::string(levelText(advanced)) + " level, " +
-                              counted(wrongGuessLimit(advanced), "wrong guess", "wrong guesses");
+    const LevelRow& row = levelRow(level);
+    setPanel(StatusPanel::Level, row.name);
+    m_game.setLevel(level);
+    m_pending.levelChecked = level;
+    const Phrase chosen = counted(PhraseId::LevelChosen, row.wrongGuessLimit, {said(row.name)});
     // Without a usable category the new level waits for the next game; the
     // board stays empty.
     if (!m_noUsableCategory)
         InitNewGame();
-    m_pending.announcement = m_pending.announcement.empty() ? level : level + ". " + m_pending.announcement;
+    m_pending.announcement = m_pending.announcement.empty()
+                                 ? chosen
+                                 : phrase(PhraseId::Sentences, {chosen, std::move(m_pending.announcement)});
 }
 
 SessionUpdate GameSession::mnuSoundOn_Click()
 {
     m_firstFailingSoundPlay = m_lastSoundPlay + 1;
     setSound(1);
-    m_pending.announcement = "Sound on";
+    m_pending.announcement = phrase(PhraseId::SoundOn);
     return take();
 }
 
 SessionUpdate GameSession::mnuSoundOff_Click()
 {
     setSound(0);
-    m_pending.announcement = "Sound off";
+    m_pending.announcement = phrase(PhraseId::SoundOff);
     return take();
 }
 
@@ -412,7 +405,7 @@ void GameSession::setAllLetters(bool enabled)
     m_pending.lettersEnabled = enabled;
 }
 
-std::string GameSession::placesJoined(std::string_view hidden, bool named) const
+std::string GameSession::placesText() const
 {
     const GameState& game = m_game.state();
     std::string text;
@@ -420,49 +413,60 @@ std::string GameSession::placesJoined(std::string_view hidden, bool named) const
         const auto place = static_cast<std::size_t>(i);
         if (!text.empty())
             text += ' ';
-        const std::string& slot = game.WordLetters[place];
-        if (!game.LetterShown[place])
-            text += hidden;
-        else if (named && slot == " ")
-            text += "space";
-        else if (named && slot == "-")
-            text += "hyphen";
-        else if (named && slot == "'")
-            text += "apostrophe";
-        else
-            text += utf8From1252(slot);
+        text += game.LetterShown[place] ? utf8From1252(game.WordLetters[place]) : "_";
     }
     return text;
 }
 
-std::string GameSession::placesText() const
-{
-    return placesJoined("_", false);
-}
-
-std::string GameSession::placesSpoken() const
-{
-    return placesJoined("blank", true);
-}
-
-std::string GameSession::figureDescription() const
+Phrase GameSession::placesSpoken() const
 {
     const GameState& game = m_game.state();
-    return std::to_string(game.WrongGuesses) + " of " + std::to_string(wrongGuessLimit(game.AdvancedLevel)) +
-           " wrong guesses";
+    Phrase places = phrase(PhraseId::SpaceList);
+    for (int i = 0; i <= game.LastLetterIndex && i < kPlaceCount; ++i) {
+        const auto place = static_cast<std::size_t>(i);
+        const std::string& slot = game.WordLetters[place];
+        if (!game.LetterShown[place])
+            places.args.push_back(phrase(PhraseId::Blank));
+        else if (slot == " ")
+            places.args.push_back(phrase(PhraseId::SpaceSign));
+        else if (slot == "-")
+            places.args.push_back(phrase(PhraseId::HyphenSign));
+        else if (slot == "'")
+            places.args.push_back(phrase(PhraseId::ApostropheSign));
+        else
+            places.args.push_back(said(utf8From1252(slot)));
+    }
+    return places;
+}
+
+Phrase GameSession::figureDescription() const
+{
+    const GameState& game = m_game.state();
+    return counted(PhraseId::FigureState, wrongGuessLimit(game.level), {said(std::to_string(game.WrongGuesses))});
+}
+
+BoardReading GameSession::reading() const
+{
+    BoardReading board;
+    board.figureState = figureDescription();
+    board.figureName = phrase(PhraseId::FigureName, {board.figureState});
+    board.wordName = phrase(PhraseId::WordSoFar, {placesSpoken()});
+    board.wordShown = placesText();
+    board.lowerRow = lowerRowText();
+    return board;
 }
 
 int GameSession::wrongGuessesLeft() const
 {
     const GameState& game = m_game.state();
-    return wrongGuessLimit(game.AdvancedLevel) - game.WrongGuesses;
+    return wrongGuessLimit(game.level) - game.WrongGuesses;
 }
 
-std::string GameSession::outcome() const
+Phrase GameSession::outcome() const
 {
     const GameState& game = m_game.state();
-    const bool won = game.WrongGuesses < wrongGuessLimit(game.AdvancedLevel);
-    return std::string(won ? "You Win!" : "You Lost!") + " The word is " + word();
+    const bool won = game.WrongGuesses < wrongGuessLimit(game.level);
+    return phrase(PhraseId::Outcome, {said(won ? "You Win!" : "You Lost!"), said(word())});
 }
 
 SessionUpdate GameSession::tellState() const
@@ -470,22 +474,22 @@ SessionUpdate GameSession::tellState() const
     SessionUpdate update;
     const GameState& game = m_game.state();
     if (m_noUsableCategory || game.LastLetterIndex < 0) {
-        update.announcement = "No game. Choose a category in Options, Select Game";
+        update.announcement = phrase(PhraseId::Sentences, {phrase(PhraseId::NoGame), chooseCategory()});
         return update;
     }
-    std::string used;
+    Phrase letters = phrase(PhraseId::CommaList);
     for (int i = 0; i < kLetterCount; ++i) {
         if (!isLetterEnabled(i))
-            used += (used.empty() ? "" : ", ") + std::string(1, static_cast<char>('A' + i));
+            letters.args.push_back(said(letterText(i)));
     }
-    if (used.empty())
-        used = "none";
+    const Phrase used =
+        phrase(PhraseId::Used, {letters.args.empty() ? phrase(PhraseId::NoLetterUsed) : std::move(letters)});
     if (game.GameDecided) {
-        update.announcement = outcome() + ". Used: " + used + ". " + kNewGameHint;
+        update.announcement = phrase(PhraseId::Sentences, {outcome(), used, phrase(PhraseId::NewGameHint)});
         return update;
     }
-    update.announcement = "Word: " + placesSpoken() + ". " +
-                          counted(wrongGuessesLeft(), "wrong guess left", "wrong guesses left") + ". Used: " + used;
+    update.announcement = phrase(PhraseId::Sentences, {phrase(PhraseId::WordSoFar, {placesSpoken()}),
+                                                       counted(PhraseId::WrongGuessesLeft, wrongGuessesLeft()), used});
     return update;
 }
 
@@ -518,16 +522,21 @@ std::string GameSession::lowerRowText() const
 
 void GameSession::announcePress(const GameChange& change)
 {
-    const std::string letter(1, static_cast<char>('A' + change.letterPressed));
+    const Phrase letter = said(letterText(change.letterPressed));
+    const Phrase wordSoFar = phrase(PhraseId::WordSoFar, {placesSpoken()});
     switch (change.outcome) {
-    case LetterOutcome::Right: m_pending.announcement = letter + " right. Word: " + placesSpoken(); break;
+    case LetterOutcome::Right:
+        m_pending.announcement = phrase(PhraseId::Sentences, {phrase(PhraseId::LetterRight, {letter}), wordSoFar});
+        break;
     case LetterOutcome::Wrong:
         m_pending.announcement =
-            letter + " wrong, " + std::to_string(wrongGuessesLeft()) + " left. Word: " + placesSpoken();
+            phrase(PhraseId::Sentences, {counted(PhraseId::LetterWrongLeft, wrongGuessesLeft(), {letter}), wordSoFar});
         break;
     case LetterOutcome::Won:
+        m_pending.announcement = phrase(PhraseId::Sentences, {phrase(PhraseId::LetterRight, {letter}), outcome()});
+        break;
     case LetterOutcome::Lost:
-        m_pending.announcement = letter + (change.outcome == LetterOutcome::Won ? " right. " : " wrong. ") + outcome();
+        m_pending.announcement = phrase(PhraseId::Sentences, {phrase(PhraseId::LetterWrong, {letter}), outcome()});
         break;
     case LetterOutcome::NoPress:
     case LetterOutcome::Ignored: break;

@@ -13,7 +13,9 @@
 
 #include "core/categories.h"
 #include "core/game.h"
+#include "core/level.h"
 #include "core/notices.h"
+#include "core/phrase.h"
 #include "core/random_source.h"
 #include "core/settings_store.h"
 #include "core/sound_cue.h"
@@ -23,6 +25,23 @@ namespace quillow {
 
 // The status bar's panels that the flow writes, by their numbers from 1.
 enum class StatusPanel { Level = 1, Category = 2, Games = 4, Wins = 6 };
+
+// What a screen reader reads of the board as it stands after a command.
+struct BoardReading {
+    // The figure's name, "Figure: 2 of 6 wrong guesses", and its
+    // description, "2 of 6 wrong guesses".
+    Phrase figureName;
+    Phrase figureState;
+    // The upper row's name, "Word: blank C blank", and its description, the
+    // row as the player sees it, "_ C _".
+    Phrase wordName;
+    std::string wordShown;
+    // The lower row's name: "The word is: LLAMA" once a game is lost with
+    // letters still hidden, empty otherwise.
+    std::string lowerRow;
+
+    bool operator==(const BoardReading&) const = default;
+};
 
 // Everything the window must show after a command, each part only when it
 // changed, in the order the window shows them: the places, the game's
@@ -42,16 +61,17 @@ struct SessionUpdate {
     std::optional<std::string> statusText;
     // Whether "The word is:" shows.
     std::optional<bool> wordIsShown;
-    // The lower row spells the word out (a lost game).
-    bool wordSpelledOut = false;
+    // The lower row spells the word out (a lost game): its first this many
+    // places show, one for each of the word's places.
+    int placesSpelledOut = 0;
     // Status panel texts, in the order written; a later one wins.
     std::vector<std::pair<StatusPanel, std::string>> panels;
     // The games played and won, when they changed (panels 4 and 6).
     std::optional<std::pair<std::int16_t, std::int16_t>> counters;
     // The Select Game item carrying the check mark, 0 for none.
     std::optional<CategoryId> categoryChecked;
-    // The Level item carrying the check mark: Advanced (true) or Beginner.
-    std::optional<bool> advancedChecked;
+    // The level whose Level item carries the check mark.
+    std::optional<Level> levelChecked;
     // Sound on or off: the Sound menu's check marks and the effects' switch.
     std::optional<bool> soundOn;
     SoundCue sound = SoundCue::None;
@@ -70,9 +90,15 @@ struct SessionUpdate {
     // typed again or after the end; each new game with its category, its
     // letters and words; a level or sound change; a category file not found
     // at startup. It never holds a hidden letter.
-    std::string announcement;
+    Phrase announcement;
+    // The board for a screen reader, after any command that changed
+    // something; absent when nothing changed.
+    std::optional<BoardReading> reading;
 
-    bool empty() const;
+    bool operator==(const SessionUpdate&) const = default;
+    // Nothing to show: equal to an update without any part, so no part can
+    // be left out of the test.
+    bool empty() const { return *this == SessionUpdate{}; }
 };
 
 // The flow state of the commands, under its documented names.
@@ -133,8 +159,12 @@ public:
     // order, and a key that matches none does nothing.
     SessionUpdate onCategoryMenuClick(CategoryId id);
     SessionUpdate tbToolBar_ButtonClick(std::string_view key);
-    SessionUpdate mnuBeginner_Click();
-    SessionUpdate mnuAdvanced_Click();
+    // A Level item: `level` becomes the level in force, and a new game
+    // starts (after "Start New Game?" during a game); the level in force
+    // already does nothing.
+    SessionUpdate onLevelMenuClick(Level level);
+    SessionUpdate mnuBeginner_Click() { return onLevelMenuClick(Level::Beginner); }
+    SessionUpdate mnuAdvanced_Click() { return onLevelMenuClick(Level::Advanced); }
     SessionUpdate mnuSoundOn_Click();
     SessionUpdate mnuSoundOff_Click();
     // The sound played as `play` could not be played: sound goes off,
@@ -168,29 +198,27 @@ public:
     std::string placesText() const;
     // The same as a screen reader says it: "blank" for a letter still
     // hidden, "space", "hyphen" and "apostrophe" for those characters.
-    std::string placesSpoken() const;
+    Phrase placesSpoken() const;
     // The figure for a screen reader: "2 of 6 wrong guesses".
-    std::string figureDescription() const;
+    Phrase figureDescription() const;
     // The lower row for a screen reader: "The word is: LLAMA" once the game
     // is lost, empty otherwise.
     std::string lowerRowText() const;
+    // All of the above, as a command hands them to the window.
+    BoardReading reading() const;
 
 private:
     class NoticesBeforeBoxes;
 
     SessionUpdate take();
     void showPending();
-    // The places joined by spaces: `hidden` for a letter still hidden, the
-    // name of a space, hyphen or apostrophe when `named`, the character
-    // otherwise.
-    std::string placesJoined(std::string_view hidden, bool named) const;
     bool askStartNewGame();
 
     void newGameCommand();
     void InitNewGame();
     void categoryCommand(CategoryId id);
     void SelectNewCategory(std::int16_t& mtmp);
-    void setLevel(bool advanced);
+    void setLevel(Level level);
     void setSound(std::int16_t setting);
 
     void SetCategoryMenuItems(CategoryId NFile);
@@ -201,9 +229,9 @@ private:
     void setAllLetters(bool enabled);
     void announcePress(const GameChange& change);
     // "Food, 6 letters", "Holidays, 12 letters, 3 words, with hyphens".
-    std::string newGameDescription() const;
+    Phrase newGameDescription() const;
     // "You Win! The word is TURNIP", after the end only.
-    std::string outcome() const;
+    Phrase outcome() const;
     int wrongGuessesLeft() const;
     std::string word() const;
 
@@ -226,7 +254,7 @@ private:
     SessionUpdate m_pending;
     std::function<void(const SessionUpdate&)> m_showBeforeNotice;
     // The latest non-empty announcement a command handed out.
-    std::string m_lastAnnouncement;
+    Phrase m_lastAnnouncement;
 };
 
 }  // namespace quillow

@@ -19,6 +19,7 @@
 #include "ui/centring.h"
 #include "ui/frm_about.h"
 #include "ui/frm_rules.h"
+#include "ui/translation.h"
 #include "ui/twips.h"
 
 namespace quillow {
@@ -124,9 +125,7 @@ frmMain::frmMain(MainWindowServices services)
     setWindowIcon(programIcon());
     // A screen reader's Where Am I reads this; it is how a player who
     // cannot see the board finds the state key.
-    setAccessibleDescription(
-        QStringLiteral("Type a letter to guess it. F3 tells the word so far, the wrong guesses left and the letters "
-                       "used; F3 twice repeats the last message. F2 starts a new game."));
+    setAccessibleDescription(spokenText(phrase(PhraseId::WindowDescription)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     // A sound's failure comes from the player's own events, after its
@@ -149,8 +148,10 @@ frmMain::frmMain(MainWindowServices services)
     m_statusBar->setGeometry(0, m_client->height() - px(kStatusBarHeight), m_client->width(), px(kStatusBarHeight));
     // Panel 1 shows the level; it keeps one width for both, so that the
     // panels right of it stay put when the level changes.
-    m_statusBar->reservePanelWidth(static_cast<int>(StatusPanel::Level),
-                                   {QStringLiteral("Beginner"), QStringLiteral("Advanced")});
+    QStringList levelNames;
+    for (const LevelRow& row : kLevelTable)
+        levelNames.append(QString::fromLatin1(row.name));
+    m_statusBar->reservePanelWidth(static_cast<int>(StatusPanel::Level), levelNames);
 
     applyAppearance();
     // A desktop's settings tool may switch colours or style while the game
@@ -270,11 +271,13 @@ void frmMain::buildMenus()
     options->addSeparator()->setObjectName("mnuEditBar1");
     QMenu* level = options->addMenu("&Level");
     level->setObjectName("mnuLevel");
-    mnuBeginner = addMenuItem(level, "mnuBeginner", "&Beginner");
-    connectCheckable(mnuBeginner, [this] { mnuBeginner_Click(); });
-    mnuAdvanced = addMenuItem(level, "mnuAdvanced", "&Advanced");
-    connectCheckable(mnuAdvanced, [this] { mnuAdvanced_Click(); });
-    mnuAdvanced->setChecked(true);
+    for (const LevelRow& row : kLevelTable) {
+        QAction* item = addMenuItem(level, row.menuItem, QString::fromLatin1(row.menuCaption));
+        const Level id = row.level;
+        connectCheckable(item, [this, id] { onLevelMenuClick(id); });
+        item->setChecked(id == kStartLevel);
+        mnuLevel[static_cast<std::size_t>(id)] = item;
+    }
     options->addSeparator()->setObjectName("mnuEditBar2");
     QMenu* sound = options->addMenu("Sound");
     sound->setObjectName("mnuSound");
@@ -326,6 +329,17 @@ void frmMain::buildToolBar()
 void frmMain::buildBoard()
 {
     installBoardAccessibility();
+    // In this order, which is the order the controls stack in and that
+    // accessibility lists them in.
+    buildGallowsAndFigure();
+    buildLetterButtons();
+    buildPictureButtons();
+    buildWordRows();
+    announcer = new Announcer(m_client);
+}
+
+void frmMain::buildGallowsAndFigure()
+{
     QWidget* c = m_client;
 
     ShapeWidget::line(c, "Line1", {1441, 1081}, {1441, 3709}, 10, kDarkBlue);
@@ -339,19 +353,25 @@ void frmMain::buildBoard()
     figureArea->setObjectName("figureArea");
     figureArea->setGeometry(twipsRect(2281, 1141, 1200, 2208));
     figureArea->setAttribute(Qt::WA_TransparentForMouseEvents);
-    figureArea->setAccessibleName("Figure:");
+    figureArea->setAccessibleName(spokenText(phrase(PhraseId::FigureName, {said("")})).trimmed());
 
     m_figure[0] = ShapeWidget::circle(c, "Head", QRectF(2400, 1440, 975, 615), 2, windowText);
     for (std::size_t i = 0; i < std::size(kFigureLines); ++i)
         m_figure[i + 1] =
             ShapeWidget::line(c, kFigureLines[i].name, kFigureLines[i].from, kFigureLines[i].to, 2, windowText);
+}
 
+void frmMain::buildLetterButtons()
+{
+    QWidget* c = m_client;
     Label2 = makeLabel(c, "Label2", "Quillow!", twipsRect(4440, 840, 2790, 735), timesNewRomanFont(28.8), kDarkRed,
                        Qt::AlignLeft | Qt::AlignTop);
     Label2->adjustSize();
     Label3 = makeLabel(c, "Label3", "Select a letter:", twipsRect(4440, 1800, 1215, 195), msSansSerifFont(7.8), kBlack,
                        Qt::AlignLeft | Qt::AlignTop);
     Label3->adjustSize();
+
+    const QString description = spokenText(phrase(PhraseId::LetterDescription));
 
     for (int i = 0; i < kLetterCount; ++i) {
         const bool upper = i < kLetterCount / 2;
@@ -365,20 +385,24 @@ void frmMain::buildBoard()
         button->setAccessibleName(letter);
         // Where Am I reads the focused button's description: it names the
         // state key where the player is.
-        button->setAccessibleDescription(QStringLiteral("F3 tells the state"));
+        button->setAccessibleDescription(description);
         button->setFocusPolicy(Qt::StrongFocus);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdletter_Click(i); });
         cmdletter[static_cast<std::size_t>(i)] = button;
     }
+}
 
+void frmMain::buildPictureButtons()
+{
+    QWidget* c = m_client;
     cmdNewGame = new QPushButton(c);
     cmdNewGame->setObjectName("cmdNewGame");
     cmdExit = new QPushButton(c);
     cmdExit->setObjectName("cmdExit");
     // Their pictures: applyAppearance().
-    const std::pair<QPushButton*, std::tuple<double, const char*, const char*>> pictureButtons[] = {
-        {cmdNewGame, {4920, "Start New game", "New Game"}},
-        {cmdExit, {6000, "Exit Game", "Exit"}},
+    const std::pair<QPushButton*, std::tuple<double, const char*, PhraseId>> pictureButtons[] = {
+        {cmdNewGame, {4920, "Start New game", PhraseId::NewGameButton}},
+        {cmdExit, {6000, "Exit Game", PhraseId::ExitButton}},
     };
     for (const auto& [button, look] : pictureButtons) {
         const auto& [x, tip, name] = look;
@@ -387,7 +411,7 @@ void frmMain::buildBoard()
         // The 75 x 30 picture, scaled to fit inside the button's face.
         button->setIconSize(QSize(60, 24));
         button->setToolTip(tip);
-        button->setAccessibleName(name);
+        button->setAccessibleName(spokenText(phrase(name)));
     }
     connect(cmdNewGame, &QPushButton::clicked, this, &frmMain::cmdNewGame_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
@@ -399,7 +423,12 @@ void frmMain::buildBoard()
     }
     setTabOrder(previous, cmdNewGame);
     setTabOrder(cmdNewGame, cmdExit);
+}
 
+void frmMain::buildWordRows()
+{
+    QWidget* c = m_client;
+    const QColor windowText = kBlack;
     lblStatus = makeLabel(c, "lblStatus", QString(), twipsRect(2040, 3480, 1815, 375), timesNewRomanFont(16.8), kYellow,
                           Qt::AlignHCenter | Qt::AlignTop);
     // The lower row, "The word is:" and the places that spell the word out
@@ -432,7 +461,7 @@ void frmMain::buildBoard()
     lblLetterRow->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QRect row = twipsRect(1680, 4080, 360 * (kPlaceCount - 1) + 255, 375);
     lblLetterRow->setGeometry(row);
-    lblLetterRow->setAccessibleName("Word:");
+    lblLetterRow->setAccessibleName(spokenText(phrase(PhraseId::WordSoFar, {said("")})).trimmed());
     for (int i = 0; i < kPlaceCount; ++i) {
         const QRect place = twipsRect(1680 + 360 * i, 4080, 255, 375).translated(-row.topLeft());
         lblLetter[static_cast<std::size_t>(i)] =
@@ -447,8 +476,6 @@ void frmMain::buildBoard()
                       twipsRect(3240 + 240 * i, 4800, 255, 255).translated(-lower.topLeft()), msSansSerifFont(12),
                       kBlack, Qt::AlignHCenter | Qt::AlignTop, true);
     }
-
-    announcer = new Announcer(c);
 }
 
 void frmMain::Form_Initialize()

@@ -20,6 +20,7 @@
 #include "core/notices.h"
 #include "core/random_source.h"
 #include "core/settings_store.h"
+#include "ui/screen_reader.h"
 #include "ui/shape.h"
 #include "ui/status_bar.h"
 
@@ -27,81 +28,6 @@ namespace quillow {
 
 class SoundEffects;
 class WavPlayer;
-
-// A place of the word rows. While hidden it gives accessibility no name or
-// description, so that no screen reader or inspector can read a letter the
-// player has not been shown; showing or hiding it tells accessibility that
-// its name changed.
-class PlaceLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    void setVisible(bool visible) override;
-};
-
-// The area of the figure under the gallows; it reads to accessibility as a
-// picture named by the wrong guesses so far, "Figure: 2 of 6 wrong
-// guesses" (a screen reader's review reads a picture by its name alone).
-class FigureArea : public QWidget {
-public:
-    using QWidget::QWidget;
-};
-
-// A row of places that accessibility reads as one object, by its name
-// alone, without the places inside it. The places are hidden and shown as
-// the game goes, and Qt 6.4 reports that only as "showing", never as
-// "visible": a screen reader (Orca 43 through libatspi's cache, which sets
-// only the state an event names) that once met a place hidden kept it "not
-// visible" when it showed again, and its review of the window then left the
-// letters out. The row itself is never hidden, so its state stays right,
-// and its name says what the player sees.
-class ReadAsOne : public QWidget {
-public:
-    using QWidget::QWidget;
-};
-
-// Tells a screen reader short messages whatever has the keyboard focus. It
-// takes no room, paints nothing and takes no focus; accessibility sees an
-// object of role Notification named by the message. Orca 43.1 speaks a
-// notification when it is reported shown, at once and for any object
-// ("notification" and then its name), and does so again for the same text.
-// It speaks no name or description change from a Qt 6.4 program, not even
-// for the focused object: Qt sends the object instead of the new text with
-// the change, and Orca's handler fails on it; and Qt passes no alert event
-// on at all. Before the window has been painted a message is kept and told
-// once the window is up, as no screen reader hears a window not yet shown.
-// While the window is not active (at startup, or as a box above it closes)
-// a message waits until it is, for at most kActivationWait: a screen reader
-// presents a window that becomes active and would cut off a message told
-// just before.
-class Announcer : public QWidget {
-    Q_OBJECT
-
-public:
-    static constexpr int kActivationWait = 1500;  // milliseconds
-
-    explicit Announcer(QWidget* parent);
-    void say(const QString& text);
-    // The window is up: a message kept back is told now.
-    void windowShown();
-
-signals:
-    // A message was told to accessibility.
-    void told(const QString& text);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void tell();
-
-    bool m_windowShown = false;
-    bool m_waiting = false;
-    QTimer* m_activationWait = nullptr;
-};
-
-// Makes places, the rows, the figure area and the announcer read as
-// described above; once per run, before the first window is built.
-void installBoardAccessibility();
 
 // What the main window needs from the outside world. Tests pass doubles
 // and temporary folders.
@@ -143,8 +69,10 @@ public:
     void cmdExit_Click();
     void onCategoryMenuClick(CategoryId id);
     void tbToolBar_ButtonClick(const QString& key);
-    void mnuBeginner_Click();
-    void mnuAdvanced_Click();
+    // A Level item.
+    void onLevelMenuClick(Level level);
+    void mnuBeginner_Click() { onLevelMenuClick(Level::Beginner); }
+    void mnuAdvanced_Click() { onLevelMenuClick(Level::Advanced); }
     void mnuSoundOn_Click();
     void mnuSoundOff_Click();
     void mnuHelpRules_Click();
@@ -186,15 +114,16 @@ private:
     // The board.
     void ClearlblArray();
     void ClearFigure();
-    // Lays the places of a new word out, the places in `placesShown`
-    // visible from the start.
-    void LoadlblLetter(const std::vector<int>& placesShown);
-    void ShowWord();
+    // Lays the places of a new word out (`laid` names a word laid), the
+    // places in its placesShown visible from the start.
+    void LoadlblLetter(const GameChange& laid);
+    // Shows the lower row's first `places` places.
+    void ShowWord(int places);
     void EnableCmdLetters();
     void DisableCmdLetters();
     void UpDateStatusBar(std::int16_t Games, std::int16_t Hangs);
     void checkCategoryMenuItem(CategoryId id);
-    void checkLevelMenuItems(bool advanced);
+    void checkLevelMenuItems(Level level);
     void checkSoundMenuItems(bool on);
     void warmUpSound();
     // Tells accessibility what an update changed: the rows and the figure
@@ -212,6 +141,11 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildBoard();
+    // The parts of the board, as buildBoard builds them in order.
+    void buildGallowsAndFigure();
+    void buildLetterButtons();
+    void buildPictureButtons();
+    void buildWordRows();
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption);
     void connectCheckable(QAction* action, std::function<void()> handler);
     ShapeWidget* figurePart(int index) const { return m_figure.at(static_cast<std::size_t>(index)); }
@@ -228,9 +162,8 @@ private:
 
     QAction* mnuNewGame = nullptr;
     QAction* mnuFileExit = nullptr;
-    std::array<QAction*, kCategoryCount> mnuCategory{};  // mnuAnimals .. mnuMisc
-    QAction* mnuBeginner = nullptr;
-    QAction* mnuAdvanced = nullptr;
+    std::array<QAction*, kCategoryCount> mnuCategory{};   // mnuAnimals .. mnuMisc
+    std::array<QAction*, kLevelTable.size()> mnuLevel{};  // mnuBeginner, mnuAdvanced
     QAction* mnuSoundOn = nullptr;
     QAction* mnuSoundOff = nullptr;
     QAction* mnuHelpRules = nullptr;

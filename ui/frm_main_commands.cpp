@@ -37,18 +37,11 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
     showUpdate(m_session.tbToolBar_ButtonClick(key.toStdString()));
 }
 
-void frmMain::mnuBeginner_Click()
+void frmMain::onLevelMenuClick(Level level)
 {
     if (blockedByModalBox())
         return;
-    showUpdate(m_session.mnuBeginner_Click());
-}
-
-void frmMain::mnuAdvanced_Click()
-{
-    if (blockedByModalBox())
-        return;
-    showUpdate(m_session.mnuAdvanced_Click());
+    showUpdate(m_session.onLevelMenuClick(level));
 }
 
 void frmMain::mnuSoundOn_Click()
@@ -95,16 +88,16 @@ void frmMain::showUpdate(const SessionUpdate& update)
         lblWordIs->setVisible(*update.wordIsShown);
     if (update.statusText)
         lblStatus->setText(QString::fromStdString(*update.statusText));
-    if (update.wordSpelledOut)
-        ShowWord();
+    if (update.placesSpelledOut > 0)
+        ShowWord(update.placesSpelledOut);
     for (const auto& [panel, text] : update.panels)
         m_statusBar->setPanelText(static_cast<int>(panel), QString::fromStdString(text));
     if (update.counters)
         UpDateStatusBar(update.counters->first, update.counters->second);
     if (update.categoryChecked)
         checkCategoryMenuItem(*update.categoryChecked);
-    if (update.advancedChecked)
-        checkLevelMenuItems(*update.advancedChecked);
+    if (update.levelChecked)
+        checkLevelMenuItems(*update.levelChecked);
     if (update.soundOn)
         checkSoundMenuItems(*update.soundOn);
     m_sounds->play(update.sound, update.soundPlay);
@@ -123,7 +116,7 @@ void frmMain::applyChange(const GameChange& change)
     if (change.figureCleared)
         ClearFigure();
     if (change.wordLaid) {
-        LoadlblLetter(change.placesShown);
+        LoadlblLetter(change);
     } else {
         for (const int place : change.placesShown)
             lblLetter.at(static_cast<std::size_t>(place))->show();

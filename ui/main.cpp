@@ -12,6 +12,7 @@
 #include "sound/sound_helper_player.h"
 #include "ui/frm_main.h"
 #include "ui/qt_notices.h"
+#include "ui/translation.h"
 #include "ui/watchdog.h"
 
 int main(int argc, char** argv)
@@ -47,6 +48,9 @@ int main(int argc, char** argv)
     // off. It is run only from the folder the system names for the running
     // executable: without /proc, Qt's guess at the folder follows PATH,
     // which could name another folder's program, so sound stays off.
+    // The spoken phrases and accessible texts in the player's language, from
+    // the translations beside the program; English without one.
+    quillow::loadTranslation(programFolder);
     quillow::SoundHelperPlayer player(executableFolder.empty() ? std::filesystem::path()
                                                                : executableFolder / "quillow-sound");
 

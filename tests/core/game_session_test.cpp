@@ -95,7 +95,7 @@ TEST_F(Session, StartupWithAUsableFileDealsTheFirstGameWithoutAQuestion)
     EXPECT_EQ(flow().PendingCategory, 2);
     EXPECT_TRUE(flow().CategoryFileValid);
     EXPECT_EQ(session.placesText(), "_ _ _ _ _");
-    EXPECT_EQ(update.announcement, "New game: Food, 5 letters");
+    EXPECT_EQ(phraseToText(update.announcement), "New game: Food, 5 letters");
 }
 
 // A screen reader hears the row as the player sees it, and the word only
@@ -104,17 +104,24 @@ TEST_F(Session, ScreenReaderTextsHoldNoHiddenLetter)
 {
     words("food", {{1, "ICE CREAM"}});
     const SessionUpdate start = load(2);
-    EXPECT_EQ(start.announcement, "New game: Food, 8 letters, 2 words");
-    EXPECT_EQ(session.placesSpoken(), "blank blank blank space blank blank blank blank blank");
-    session.cmdletter_Click('C' - 'A');
-    EXPECT_EQ(session.placesSpoken(), "blank C blank space C blank blank blank blank");
-    EXPECT_EQ(session.figureDescription(), "0 of 6 wrong guesses");
+    EXPECT_EQ(phraseToText(start.announcement), "New game: Food, 8 letters, 2 words");
+    EXPECT_EQ(phraseToText(session.placesSpoken()), "blank blank blank space blank blank blank blank blank");
+    // The command hands the window the board as a screen reader reads it;
+    // a state report changes nothing on the board and hands none.
+    const SessionUpdate press = session.cmdletter_Click('C' - 'A');
+    ASSERT_TRUE(press.reading);
+    EXPECT_EQ(*press.reading, session.reading());
+    EXPECT_EQ(phraseToText(press.reading->wordName), "Word: blank C blank space C blank blank blank blank");
+    EXPECT_EQ(press.reading->wordShown, "_ C _   C _ _ _ _");
+    EXPECT_EQ(phraseToText(press.reading->figureName), "Figure: 0 of 6 wrong guesses");
+    EXPECT_FALSE(session.tellState().reading);
+    EXPECT_EQ(phraseToText(session.figureDescription()), "0 of 6 wrong guesses");
     EXPECT_EQ(session.lowerRowText(), "");
     for (const char letter : std::string("BDFGH"))
         session.cmdletter_Click(letter - 'A');
     EXPECT_EQ(session.lowerRowText(), "");
     session.cmdletter_Click('J' - 'A');
-    EXPECT_EQ(session.figureDescription(), "6 of 6 wrong guesses");
+    EXPECT_EQ(phraseToText(session.figureDescription()), "6 of 6 wrong guesses");
     EXPECT_EQ(session.lowerRowText(), "The word is: ICE CREAM");
 }
 
@@ -160,9 +167,9 @@ TEST_P(StartupWithoutAUsableFile, LeavesTheEmptyBoardUntilAUsableCategoryIsChose
 
     const SessionUpdate level = session.mnuBeginner_Click();
     EXPECT_TRUE(takeBoxes().empty());
-    EXPECT_EQ(level.advancedChecked, false);
+    EXPECT_EQ(level.levelChecked, Level::Beginner);
     EXPECT_TRUE(level.changes.empty());
-    EXPECT_FALSE(game().AdvancedLevel);
+    EXPECT_EQ(game().level, Level::Beginner);
 
     const SessionUpdate home = session.tbToolBar_ButtonClick("Home");
     EXPECT_TRUE(takeBoxes().empty());
@@ -278,14 +285,14 @@ TEST_F(Session, LevelCommands)
     // During a game it asks; No changes nothing.
     EXPECT_TRUE(session.mnuBeginner_Click().empty());
     EXPECT_EQ(takeBoxes(), std::vector{kStartNew});
-    EXPECT_TRUE(game().AdvancedLevel);
+    EXPECT_EQ(game().level, Level::Advanced);
     notices.answers = {IDYES};
     const SessionUpdate beginner = session.mnuBeginner_Click();
     EXPECT_EQ(panel(beginner, StatusPanel::Level), "Beginner");
-    EXPECT_EQ(beginner.advancedChecked, false);
+    EXPECT_EQ(beginner.levelChecked, Level::Beginner);
     EXPECT_TRUE(beginner.placesCleared);
-    EXPECT_FALSE(game().AdvancedLevel);
-    EXPECT_EQ(session.figureDescription(), "0 of 10 wrong guesses");
+    EXPECT_EQ(game().level, Level::Beginner);
+    EXPECT_EQ(phraseToText(session.figureDescription()), "0 of 10 wrong guesses");
 }
 
 struct PressCase {
@@ -316,11 +323,11 @@ TEST_P(LetterPress, HandsTheWindowTheChangeTextsCountersAndSound)
     EXPECT_EQ(update.changes[0].outcome, GetParam().outcome);
     EXPECT_EQ(update.sound, GetParam().sound);
     EXPECT_EQ(update.statusText, GetParam().status);
-    EXPECT_EQ(update.announcement, GetParam().announcement);
+    EXPECT_EQ(phraseToText(update.announcement), GetParam().announcement);
     EXPECT_FALSE(session.isLetterEnabled(GetParam().last - 'A'));
     const bool ended = GetParam().outcome == LetterOutcome::Won || GetParam().outcome == LetterOutcome::Lost;
     EXPECT_EQ(update.counters.has_value(), ended);
-    EXPECT_EQ(update.wordSpelledOut, GetParam().outcome == LetterOutcome::Lost);
+    EXPECT_EQ(update.placesSpelledOut, GetParam().outcome == LetterOutcome::Lost ? 5 : 0);
     EXPECT_EQ(update.wordIsShown, GetParam().outcome == LetterOutcome::Lost ? std::optional(true) : std::nullopt);
 }
 
@@ -357,7 +364,7 @@ TEST_F(Session, AfterTheEndAPressOnlyMovesTheFocusAndATypedLetterNeedsItsButton)
     session.typeLetter('O' - 'A');
     const SessionUpdate again = session.typeLetter('O' - 'A');
     EXPECT_TRUE(again.changes.empty());
-    EXPECT_EQ(again.announcement, "O already guessed");
+    EXPECT_EQ(phraseToText(again.announcement), "O already guessed");
     EXPECT_TRUE(session.typeLetter(26).empty());
     session.typeLetter('X' - 'A');
     ASSERT_TRUE(game().GameDecided);
@@ -367,12 +374,12 @@ TEST_F(Session, AfterTheEndAPressOnlyMovesTheFocusAndATypedLetterNeedsItsButton)
     const std::string told = "You Win! The word is OX. F2 for a new game";
     const SessionUpdate used = session.typeLetter('O' - 'A');
     EXPECT_TRUE(used.changes.empty());
-    EXPECT_EQ(used.announcement, told);
+    EXPECT_EQ(phraseToText(used.announcement), told);
     for (int i = 0; i < 2; ++i) {
         const SessionUpdate after = session.cmdletter_Click('Q' - 'A');
         EXPECT_TRUE(after.focusNewGame);
         EXPECT_TRUE(after.changes.empty());
-        EXPECT_EQ(after.announcement, told);
+        EXPECT_EQ(phraseToText(after.announcement), told);
     }
     EXPECT_TRUE(session.isLetterEnabled('Q' - 'A'));
 }
@@ -402,10 +409,10 @@ TEST_F(Session, NewGameCountsLettersAndWordsAndTheRowNamesItsMarks)
         store.saved = {2, 0};
         GameSession fresh{program.path(), notices, random, store};
         fresh.Form_Initialize();
-        EXPECT_EQ(fresh.Form_Load().announcement, c.told) << c.word;
+        EXPECT_EQ(phraseToText(fresh.Form_Load().announcement), c.told) << c.word;
         for (const char letter : std::string(c.word))
             fresh.typeLetter(letter - 'A');
-        EXPECT_EQ(fresh.placesSpoken(), c.spoken) << c.word;
+        EXPECT_EQ(phraseToText(fresh.placesSpoken()), c.spoken) << c.word;
     }
 }
 
@@ -413,25 +420,26 @@ TEST_F(Session, TheStateKeyTellsTheWordTheGuessesLeftAndTheLettersUsed)
 {
     words("animals", {{1, "LLAMA"}});
     load(1);
-    EXPECT_EQ(session.tellState().announcement,
+    EXPECT_EQ(phraseToText(session.tellState().announcement),
               "Word: blank blank blank blank blank. 6 wrong guesses left. Used: none");
     // Nothing said yet but the new game: that is the last message.
-    EXPECT_EQ(session.repeatLastAnnouncement().announcement, "New game: Animals, 5 letters");
+    EXPECT_EQ(phraseToText(session.repeatLastAnnouncement().announcement), "New game: Animals, 5 letters");
     session.typeLetter('Z' - 'A');
     session.typeLetter('L' - 'A');
     session.typeLetter('L' - 'A');
-    EXPECT_EQ(session.tellState().announcement, "Word: L L blank blank blank. 5 wrong guesses left. Used: L, Z");
+    EXPECT_EQ(phraseToText(session.tellState().announcement),
+              "Word: L L blank blank blank. 5 wrong guesses left. Used: L, Z");
     // The state report is no message of its own: a repeat still gives the
     // latest command's.
-    EXPECT_EQ(session.repeatLastAnnouncement().announcement, "L already guessed");
+    EXPECT_EQ(phraseToText(session.repeatLastAnnouncement().announcement), "L already guessed");
     for (const char letter : std::string("BCDE"))
         session.typeLetter(letter - 'A');
-    EXPECT_EQ(session.tellState().announcement,
+    EXPECT_EQ(phraseToText(session.tellState().announcement),
               "Word: L L blank blank blank. 1 wrong guess left. Used: B, C, D, E, L, Z");
     session.typeLetter('F' - 'A');
-    EXPECT_EQ(session.tellState().announcement,
+    EXPECT_EQ(phraseToText(session.tellState().announcement),
               "You Lost! The word is LLAMA. Used: B, C, D, E, F, L, Z. F2 for a new game");
-    EXPECT_EQ(session.repeatLastAnnouncement().announcement, "F wrong. You Lost! The word is LLAMA");
+    EXPECT_EQ(phraseToText(session.repeatLastAnnouncement().announcement), "F wrong. You Lost! The word is LLAMA");
     // Nothing of the game changes for either.
     EXPECT_TRUE(session.tellState().changes.empty());
     EXPECT_FALSE(session.tellState().focusNewGame);
@@ -440,24 +448,24 @@ TEST_F(Session, TheStateKeyTellsTheWordTheGuessesLeftAndTheLettersUsed)
 TEST_F(Session, LevelSoundAndAMissingFileAreTold)
 {
     load(2);
-    EXPECT_EQ(session.repeatLastAnnouncement().announcement,
+    EXPECT_EQ(phraseToText(session.repeatLastAnnouncement().announcement),
               "File not found! Choose a category in Options, Select Game");
-    EXPECT_EQ(session.tellState().announcement, "No game. Choose a category in Options, Select Game");
+    EXPECT_EQ(phraseToText(session.tellState().announcement), "No game. Choose a category in Options, Select Game");
     // Without a usable category the level changes alone.
-    EXPECT_EQ(session.mnuBeginner_Click().announcement, "Beginner level, 10 wrong guesses");
+    EXPECT_EQ(phraseToText(session.mnuBeginner_Click().announcement), "Beginner level, 10 wrong guesses");
     words("animals", {{1, "LLAMA"}});
-    EXPECT_EQ(session.onCategoryMenuClick(1).announcement, "New game: Animals, 5 letters");
+    EXPECT_EQ(phraseToText(session.onCategoryMenuClick(1).announcement), "New game: Animals, 5 letters");
     notices.answers = {IDYES};
-    EXPECT_EQ(session.mnuAdvanced_Click().announcement,
+    EXPECT_EQ(phraseToText(session.mnuAdvanced_Click().announcement),
               "Advanced level, 6 wrong guesses. New game: Animals, 5 letters");
-    EXPECT_EQ(session.mnuSoundOn_Click().announcement, "Sound on");
-    EXPECT_EQ(session.mnuSoundOff_Click().announcement, "Sound off");
+    EXPECT_EQ(phraseToText(session.mnuSoundOn_Click().announcement), "Sound on");
+    EXPECT_EQ(phraseToText(session.mnuSoundOff_Click().announcement), "Sound off");
     // A failed sound goes off without a word, as without a screen reader.
     session.mnuSoundOn_Click();
     const SessionUpdate wrong = session.cmdletter_Click('Z' - 'A');
     const SessionUpdate failed = session.soundFailed(wrong.soundPlay);
     EXPECT_EQ(failed.soundOn, false);
-    EXPECT_EQ(failed.announcement, "");
+    EXPECT_EQ(phraseToText(failed.announcement), "");
 }
 
 TEST_F(Session, SoundSwitchAndFailures)

@@ -12,11 +12,11 @@ using quillow::testing::ScriptedRandomSource;
 namespace {
 
 // A game set up with `word` at the given level, as a game start does.
-Game started(const std::string& word, bool advanced = true)
+Game started(const std::string& word, Level level = Level::Advanced)
 {
     Game game;
     game.resetAtLoad();
-    game.setAdvancedLevel(advanced);
+    game.setLevel(level);
     game.beginGame();
     game.startPlay();
     game.layWord(word);
@@ -140,13 +140,13 @@ TEST(Game, LoadAndNoGameAndLevelSetOnlyTheirOwnFields)
     Game game = started("A");
     press(game, "A");
     ASSERT_EQ(game.state().GamesPlayed, 1);
-    game.setAdvancedLevel(false);
-    EXPECT_FALSE(game.state().AdvancedLevel);
+    game.setLevel(Level::Beginner);
+    EXPECT_EQ(game.state().level, Level::Beginner);
     game.resetAtLoad();
     EXPECT_EQ(game.state().GamesPlayed, 0);
     EXPECT_EQ(game.state().GamesWon, 0);
     EXPECT_TRUE(game.state().GameOver);
-    EXPECT_TRUE(game.state().AdvancedLevel);
+    EXPECT_EQ(game.state().level, Level::Advanced);
 
     Game fresh;
     EXPECT_FALSE(fresh.state().GameOver);
@@ -195,7 +195,7 @@ TEST(Game, OnePressRevealsEveryPlaceOfARepeatedLetter)
 
 TEST(Game, AdvancedLosesAtTheSixthWrongLetterWithoutHandsOrFeet)
 {
-    Game game = started("ZEBRA", true);
+    Game game = started("ZEBRA", Level::Advanced);
     for (int part = 0; part < 5; ++part) {
         const GameChange change = game.pressLetter(indexOf("CDFGH"[part]));
         EXPECT_EQ(change.outcome, LetterOutcome::Wrong);
@@ -219,13 +219,27 @@ TEST(Game, AdvancedLosesAtTheSixthWrongLetterWithoutHandsOrFeet)
 
 TEST(Game, BeginnerLosesAtTheTenthWrongLetterWithTheWholeFigure)
 {
-    Game game = started("ZEBRA", false);
+    Game game = started("ZEBRA", Level::Beginner);
     EXPECT_EQ(press(game, "CDFGHIJKL"), LetterOutcome::Wrong);
     const GameChange lost = game.pressLetter(indexOf('M'));
     EXPECT_EQ(lost.outcome, LetterOutcome::Lost);
     EXPECT_EQ(lost.figurePartAdded, 9);
     EXPECT_EQ(partsShown(game), 10);
     EXPECT_EQ(game.state().GamesPlayed, 1);
+}
+
+// Each level of the table loses at its own limit, with its own figure.
+TEST(Game, EveryLevelLosesAtItsLimitWithItsFigureParts)
+{
+    for (const LevelRow& row : kLevelTable) {
+        Game game = started("ZEBRA", row.level);
+        const std::string wrong =
+            std::string("CDFGHIJKLMNOPQ").substr(0, static_cast<std::size_t>(row.wrongGuessLimit));
+        EXPECT_EQ(press(game, wrong.substr(0, wrong.size() - 1)), LetterOutcome::Wrong) << row.name;
+        EXPECT_EQ(press(game, wrong.substr(wrong.size() - 1)), LetterOutcome::Lost) << row.name;
+        EXPECT_EQ(partsShown(game), row.figureParts) << row.name;
+        expectFigureIsPrefix(game);
+    }
 }
 
 TEST(Game, PressesAfterTheEndChangeNothing)
@@ -272,7 +286,7 @@ TEST(Game, PhraseIsWonWhenAllItsLettersAreFound)
 
 TEST(Game, AddFigurePartStopsAtTenAndRepeatsTheLimitTest)
 {
-    Game game = started("A", false);
+    Game game = started("A", Level::Beginner);
     bool done = false;
     for (int i = 0; i < 10; ++i)
         game.AddFigurePart(done);

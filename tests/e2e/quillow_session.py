@@ -160,6 +160,9 @@ class GameSession(contextlib.AbstractContextManager):
         for folder in (self.config, self.home):
             os.makedirs(folder)
         os.makedirs(self.runtime, mode=0o700)
+        # Variables for the game's environment alone (a locale, say), over
+        # the session's.
+        self.game_env = {}
         if installed:
             self.executable = quillow
             self.program = os.path.dirname(os.path.realpath(quillow))
@@ -344,7 +347,7 @@ class GameSession(contextlib.AbstractContextManager):
     # The game ------------------------------------------------------------
 
     def start_game(self, wait_for_main=True):
-        env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **self.game_env)
         # On X unless a scenario chose another platform (Wayland).
         env.setdefault("QT_QPA_PLATFORM", "xcb")
         self._game_log = open(os.path.join(self.root, "game.log"), "ab")

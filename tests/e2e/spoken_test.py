@@ -14,6 +14,7 @@ scenario passed and 1 with the reason when it did not.
 
 import os
 import re
+import shutil
 import sys
 import time
 
@@ -350,6 +351,19 @@ def hyphenated_word(s):
     check(messages[0][0] <= WITHIN, f"the guess came {messages[0][0]:.2f} s after o")
 
 
+def german(s):
+    """Under a German locale the game speaks German, from the translation
+    beside it; the board's own texts ("You Win!") stay as they are."""
+    shutil.copy2(os.path.join(os.path.dirname(s.quillow), "quillow_de.qm"), s.program)
+    s.game_env["LANG"] = "de_DE.UTF-8"
+    start(s, "Neues Spiel: Food, 2 Buchstaben", words={"food": "OX"})
+    for key, told in (("z", "Z falsch, noch 5. Wort: leer leer"), ("o", "O richtig. Wort: O leer"),
+                      ("x", "X richtig. You Win! Das Wort ist OX")):
+        messages, said = step(s, [key])
+        print(f"  Orca after {key}: {[text for _, text in said]}", flush=True)
+        check_said(key, messages, said, told, WITHIN, word_told=True)
+
+
 def level_and_sound(s):
     wrong_then_beginner(s)
     for setting, told in (("On", "Sound on"), ("Off", "Sound off")):
@@ -425,6 +439,7 @@ SCENARIOS = {
     "one_key_a_second": one_key_a_second,
     "hyphenated_word": hyphenated_word,
     "level_and_sound": level_and_sound,
+    "german": german,
     "state_key": state_key,
     "missing_file_told": missing_file_told,
     "help_windows_told": help_windows_told,

@@ -13,6 +13,8 @@ empty. The buttons' states and the row are read as a screen reader reads
 them. A program that looked for its files beside the link, in bin/, would
 show the empty board both times. The main window's class is checked against
 the desktop entry's StartupWMClass, by which desktops on X11 match the two.
+A third run under a German locale reads the German texts of the installed
+translation.
 """
 
 import glob
@@ -68,6 +70,22 @@ def check_installed_game(prefix):
         check(shown_class.endswith(f', "{wm_classes[0]}"'),
               f"window class {shown_class} does not match StartupWMClass={wm_classes[0]}")
         session.stop_game()
+
+        # Under a German locale the screen reader's texts come from the
+        # installed German translation; the board's own texts stay as they
+        # are. A translation that was not installed, or not found beside the
+        # program, leaves them English.
+        session.env["LANG"] = "de_DE.UTF-8"
+        session.start_game()
+        wait_until("the German word row", lambda: any(
+            name.startswith("Wort: leer") for _, name, _, _ in session.tree()))
+        names = [name for _, name, _, _ in session.tree()]
+        check(any(name.startswith("Neues Spiel: Animals, ") and "Buchstaben" in name for name in names),
+              f"no German new-game message among {names}")
+        for kept in ("Beenden", "Advanced", "Category is Animals", "Select a letter:"):
+            check(kept in names, f"{kept!r} is not among {names}")
+        session.stop_game()
+        session.env["LANG"] = "C.UTF-8"
 
         moved = os.path.join(session.root, "animals.dat")
         shutil.move(animals, moved)

@@ -393,7 +393,7 @@ void Soak::checkInvariants(std::vector<std::string>& v)
         v.push_back("panel 1 reads '" + h.panel(1).toStdString() + "' with the Advanced check mark " +
                     std::to_string(advanced));
 
-    const int limit = advanced ? Game::kAdvancedLimit : Game::kBeginnerLimit;
+    const int limit = levelRow(advanced ? Level::Advanced : Level::Beginner).wrongGuessLimit;
     const QString status = h.label("lblStatus")->text();
     const bool lost = status == "You Lost!";
     bool statusFits = false;
@@ -473,8 +473,8 @@ void Soak::checkShowsSession(std::vector<std::string>& v)
     expect("lblStatus", h.label("lblStatus")->text().toStdString(), status);
     expect("lblWordIs visible", visible(h.label("lblWordIs")), lost);
 
-    expect("panel 1", h.panel(1).toStdString(), std::string(game.AdvancedLevel ? "Advanced" : "Beginner"));
-    expect("Advanced check mark", h.action("mnuAdvanced")->isChecked(), game.AdvancedLevel);
+    expect("panel 1", h.panel(1).toStdString(), std::string(levelRow(game.level).name));
+    expect("Advanced check mark", h.action("mnuAdvanced")->isChecked(), game.level == Level::Advanced);
     const std::string category =
         noGame ? "File not found!" : kCategoryTable.at(static_cast<std::size_t>(flow.CurrentCategory - 1)).statusText;
     expect("panel 2", h.panel(2).toStdString(), category);

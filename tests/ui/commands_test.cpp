@@ -56,7 +56,7 @@ TEST_F(Commands, StartupStartsTheFirstGameWithoutAQuestion)
     EXPECT_EQ(word(), "ZEBRA");
     expectSettled(2);
     EXPECT_TRUE(h.flow().CategoryFileValid);
-    EXPECT_TRUE(h.game().AdvancedLevel);
+    EXPECT_EQ(h.game().level, Level::Advanced);
     EXPECT_EQ(h.flow().SoundSetting, 1);
     EXPECT_TRUE(h.action("mnuSoundOn")->isChecked());
     EXPECT_EQ(h.places(), "_____..........");
@@ -177,13 +177,13 @@ TEST_F(Commands, LevelCommands)
     h.notices.answers = {IDNO};
     w().mnuBeginner_Click();
     EXPECT_EQ(h.takeBoxes(), std::vector{kStartNewGame});
-    EXPECT_TRUE(h.game().AdvancedLevel);
+    EXPECT_EQ(h.game().level, Level::Advanced);
     EXPECT_EQ(h.panel(1), "Advanced");
     EXPECT_EQ(h.places(), "L____..........");
 
     h.notices.answers = {IDYES};
     w().mnuBeginner_Click();
-    EXPECT_FALSE(h.game().AdvancedLevel);
+    EXPECT_EQ(h.game().level, Level::Beginner);
     EXPECT_EQ(h.panel(1), "Beginner");
     EXPECT_TRUE(h.action("mnuBeginner")->isChecked());
     EXPECT_FALSE(h.action("mnuAdvanced")->isChecked());
@@ -416,7 +416,7 @@ TEST(Startup, OnTheEmptyBoardNewGameAndLevelFetchNoWord)
             EXPECT_EQ(h.flow().PendingCategory, c.current) << after;
         };
         const auto expectLevel = [&](bool advanced, const char* after) {
-            EXPECT_EQ(h.game().AdvancedLevel, advanced) << after;
+            EXPECT_EQ(h.game().level == Level::Advanced, advanced) << after;
             EXPECT_EQ(h.panel(1), advanced ? "Advanced" : "Beginner") << after;
             EXPECT_EQ(h.action("mnuAdvanced")->isChecked(), advanced) << after;
             EXPECT_EQ(h.action("mnuBeginner")->isChecked(), !advanced) << after;

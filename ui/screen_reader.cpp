@@ -1,0 +1,132 @@
+// How the board's own widgets read to accessibility and screen readers.
+#include "screen_reader.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+
+namespace quillow {
+
+namespace {
+
+// A place reads as its text only while it is not hidden.
+class PlaceAccessible : public QAccessibleWidget {
+public:
+    explicit PlaceAccessible(PlaceLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto* label = static_cast<const PlaceLabel*>(widget());
+        if (label->isHidden())
+            return {};
+        if (t == QAccessible::Name)
+            return label->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// A row read by its name, without children (see ReadAsOne).
+class ReadAsOneAccessible : public QAccessibleWidget {
+public:
+    explicit ReadAsOneAccessible(ReadAsOne* row) : QAccessibleWidget(row, QAccessible::Client) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+QAccessibleInterface* boardAccessible(const QString&, QObject* object)
+{
+    if (auto* place = dynamic_cast<PlaceLabel*>(object))
+        return new PlaceAccessible(place);
+    if (auto* figure = dynamic_cast<FigureArea*>(object))
+        return new QAccessibleWidget(figure, QAccessible::Graphic);
+    if (auto* row = dynamic_cast<ReadAsOne*>(object))
+        return new ReadAsOneAccessible(row);
+    if (auto* announcer = dynamic_cast<Announcer*>(object))
+        return new QAccessibleWidget(announcer, QAccessible::Notification);
+    return nullptr;
+}
+
+}  // namespace
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent), m_activationWait(new QTimer(this))
+{
+    setObjectName("announcer");
+    setGeometry(0, 0, 0, 0);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    m_activationWait->setSingleShot(true);
+    m_activationWait->setInterval(kActivationWait);
+    // A window that does not become active (no window manager gives it the
+    // focus) still has its message told.
+    connect(m_activationWait, &QTimer::timeout, this, &Announcer::tell);
+    window()->installEventFilter(this);
+}
+
+void Announcer::say(const QString& text)
+{
+    setAccessibleName(text);
+    if (!m_windowShown)
+        return;
+    if (!window()->isActiveWindow()) {
+        m_waiting = true;
+        m_activationWait->start();
+        return;
+    }
+    tell();
+}
+
+bool Announcer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::WindowActivate && m_waiting)
+        QTimer::singleShot(0, this, &Announcer::tell);
+    return QWidget::eventFilter(watched, event);
+}
+
+void Announcer::tell()
+{
+    m_waiting = false;
+    m_activationWait->stop();
+    // Reported shown again without being hidden: Qt passes this on as a
+    // "showing" change, which Orca presents for a notification.
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    emit told(accessibleName());
+}
+
+void Announcer::windowShown()
+{
+    m_windowShown = true;
+    if (!accessibleName().isEmpty())
+        say(accessibleName());
+}
+
+void installBoardAccessibility()
+{
+    static const bool installed = (QAccessible::installFactory(boardAccessible), true);
+    (void)installed;
+}
+
+void PlaceLabel::setVisible(bool visible)
+{
+    const bool wasHidden = isHidden();
+    QLabel::setVisible(visible);
+    if (isHidden() != wasHidden) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void updateAccessibleDescription(QWidget* widget, const QString& text)
+{
+    if (widget->accessibleDescription() != text)
+        widget->setAccessibleDescription(text);
+}
+
+void updateAccessibleName(QWidget* widget, const QString& text)
+{
+    if (widget->accessibleName() != text)
+        widget->setAccessibleName(text);
+}
+
+}  // namespace quillow
