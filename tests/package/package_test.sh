@@ -83,17 +83,25 @@ sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 dsc=build-deb/quillow_${version}.dsc
 results=build-deb/autopkgtest
-# apt keeps an installed package of the same version, so one installed
-# before is removed: the package just built is the one tried.
-if [[ "$(dpkg-query -W -f='${db:Status-Status}' quillow 2>/dev/null || true)" == "installed" ]]; then
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -o DPkg::Lock::Timeout=600 -y -qq quillow >/dev/null
-fi
-"${sudo[@]}" rm -rf "$results"
 # Another run installing packages at the same time holds dpkg's lock for a
 # while: apt waits for it instead of failing at once.
 printf 'DPkg::Lock::Timeout "600";\n' >"$tmp/apt.conf"
-"${sudo[@]}" env APT_CONFIG="$tmp/apt.conf" autopkgtest --output-dir "$results" "$dsc" "$deb" -- null >"$tmp/autopkgtest.log" 2>&1 \
-  || { cat "$tmp/autopkgtest.log"; fail "autopkgtest"; }
+# The package is installed on this machine for the test, so two runs (two
+# clones) take turns: one machine-wide lock, held from the removal below to
+# the end of the test.
+lock=/run/lock
+[[ -d $lock && -w $lock ]] || lock=${XDG_CACHE_HOME:-$HOME/.cache}
+mkdir -p "$lock"
+(
+  flock 9
+  # apt keeps an installed package of the same version, so one installed
+  # before is removed: the package just built is the one tried.
+  if [[ "$(dpkg-query -W -f='${db:Status-Status}' quillow 2>/dev/null || true)" == "installed" ]]; then
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -o DPkg::Lock::Timeout=600 -y -qq quillow >/dev/null
+  fi
+  "${sudo[@]}" rm -rf "$results"
+  "${sudo[@]}" env APT_CONFIG="$tmp/apt.conf" autopkgtest --output-dir "$results" "$dsc" "$deb" -- null >"$tmp/autopkgtest.log" 2>&1
+) 9>"$lock/quillow-autopkgtest.lock" || { cat "$tmp/autopkgtest.log"; fail "autopkgtest"; }
 grep -E '^(play-one-game|PASS|FAIL)' "$tmp/autopkgtest.log" || true
 
 if [[ $failures -gt 0 ]]; then

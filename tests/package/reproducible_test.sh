@@ -26,6 +26,9 @@ echo "== the second build, in another clone: ${clone}"
 (
   umask 0002
   export TZ=Pacific/Kiritimati LC_ALL=C.UTF-8
+  # Compiled afresh: objects from a cache would hide a compiler output that
+  # depends on the clone's path or the time.
+  export CCACHE_DISABLE=1
   git clone --quiet --no-hardlinks "$root" "$clone"
   # The work tree's changes not committed yet, as scripts/package takes them.
   git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
