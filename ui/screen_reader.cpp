@@ -78,8 +78,14 @@ void Announcer::say(const QString& text)
 
 bool Announcer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window() && event->type() == QEvent::WindowActivate && m_waiting)
-        QTimer::singleShot(0, this, &Announcer::tell);
+    // Told once the activation is through; a message said in between is
+    // told at once and leaves nothing waiting, so it is not told twice.
+    if (watched == window() && event->type() == QEvent::WindowActivate && m_waiting) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_waiting)
+                tell();
+        });
+    }
     return QWidget::eventFilter(watched, event);
 }
 

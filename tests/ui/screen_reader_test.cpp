@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -119,6 +120,29 @@ TEST_F(ScreenReader, TheFirstGameIsToldOnceTheWindowIsUp)
     h.window->mnuBeginner_Click();
     ASSERT_EQ(told.count(), 3);
     EXPECT_EQ(told.at(2).at(0).toString(), "Beginner level, 10 wrong guesses. New game: Food, 5 letters");
+}
+
+// A message kept back for an inactive window is told when the window becomes
+// active; a message said right after the activation, before that, is the
+// one told, and once.
+TEST(Announcer, AMessageSaidAsTheWindowBecomesActiveIsToldOnce)
+{
+    QWidget other;
+    QWidget window;
+    auto* announcer = new Announcer(&window);
+    other.show();
+    window.show();
+    QApplication::setActiveWindow(&other);
+    announcer->windowShown();
+    const QSignalSpy told(announcer, &Announcer::told);
+    announcer->say("New game: Food, 5 letters");
+    EXPECT_EQ(told.count(), 0);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(window.isActiveWindow());
+    announcer->say("X wrong, 5 left");
+    QTest::qWait(Announcer::kActivationWait + 200);
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).toString(), "X wrong, 5 left");
 }
 
 TEST_F(ScreenReader, RowsAndFigureReadAsThePlayerSeesThem)
