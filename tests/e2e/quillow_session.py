@@ -664,7 +664,11 @@ class GameSession(contextlib.AbstractContextManager):
         if self._main_x_window is None:
             frame = self.main_frame()
             check(frame is not None, "the main window is not showing")
-            titled = [w for w in self.x_windows() if self.x_window_title(w) == "Quillow"]
+            # The accessibility bus shows the frame as soon as the game shows
+            # it; a window manager maps its X window a moment later.
+            titled = wait_until(
+                "a viewable X window titled 'Quillow'",
+                lambda: [w for w in self.x_windows() if self.x_window_title(w) == "Quillow"])
             if len(titled) == 1:
                 self._main_x_window = titled[0]
             where = self.extents(frame)
