@@ -59,7 +59,8 @@ TEST(GeometryTest, writesFourValuesAsTextUnlessMinimised)
 
 // Points XDG_CONFIG_HOME and HOME somewhere for one test and puts them back.
 struct ConfigEnvironment {
-    ConfigEnvironment(const std::string& xdg, const std::string& home) : xdg("XDG_CONFIG_HOME", xdg), home("HOME", home)
+    ConfigEnvironment(const std::string& configFolder, const std::string& homeFolder)
+        : xdg("XDG_CONFIG_HOME", configFolder), home("HOME", homeFolder)
     {
     }
     ScopedEnv xdg;
