@@ -49,7 +49,12 @@ for file in "${files[@]}"; do
     # Where they differ: the members' names, modes, owners, times and sizes.
     case $file in
       *.tar.gz) diff <(tar -tvzf "build-deb/$file") <(tar -tvzf "$clone/build-deb/$file") | head -n 20 || true ;;
-      *.deb) diff <(dpkg-deb -c "build-deb/$file") <(dpkg-deb -c "$clone/build-deb/$file") | head -n 20 || true ;;
+      *.deb)
+        diff <(dpkg-deb -c "build-deb/$file") <(dpkg-deb -c "$clone/build-deb/$file") | head -n 20 || true
+        # The members whose contents differ.
+        dpkg-deb -x "build-deb/$file" "$tmp/first" && dpkg-deb -x "$clone/build-deb/$file" "$tmp/second"
+        diff -rq "$tmp/first" "$tmp/second" | head -n 20 || true
+        ;;
       *) diff "build-deb/$file" "$clone/build-deb/$file" | head -n 20 || true ;;
     esac
   fi
