@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QTranslator>
 
-#include <fstream>
-#include <iterator>
+#include "core/file_io.h"
+
 #include <memory>
 #include <vector>
 
@@ -18,7 +18,7 @@ constexpr const char* kContext = "Phrase";
 struct LoadedTranslation {
     // The file's bytes: a translator loaded from memory reads them as long
     // as it lives.
-    std::vector<char> bytes;
+    std::string bytes;
     QTranslator translator;
 };
 
@@ -26,16 +26,6 @@ std::unique_ptr<LoadedTranslation>& loaded()
 {
     static std::unique_ptr<LoadedTranslation> translation;
     return translation;
-}
-
-// The file is read with its path in the system's own bytes, so any folder
-// the system allows works.
-std::vector<char> fileBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // "de-AT" gives "de_AT", then "de".
@@ -60,8 +50,9 @@ bool loadTranslation(const std::filesystem::path& folder, const QStringList& lan
     for (const QString& language : languages) {
         for (const std::string& name : candidateNames(language)) {
             auto translation = std::make_unique<LoadedTranslation>();
-            translation->bytes = fileBytes(folder / ("quillow_" + name + ".qm"));
-            if (translation->bytes.empty() ||
+            // Read as the game reads its other files: a folder or FIFO in
+            // the file's place is skipped, never waited on.
+            if (readWholeFile(folder / ("quillow_" + name + ".qm"), translation->bytes) || translation->bytes.empty() ||
                 !translation->translator.load(reinterpret_cast<const uchar*>(translation->bytes.data()),
                                               static_cast<int>(translation->bytes.size())))
                 continue;

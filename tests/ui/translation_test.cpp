@@ -4,6 +4,10 @@
 
 #include <QTranslator>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "core/phrase.h"
 #include "tests/support/temp_dir.h"
 #include "ui/translation.h"
@@ -47,6 +51,17 @@ TEST(Translation, NoFileForTheLanguagesLeavesEnglish)
     quillow::testing::TempDir empty;
     EXPECT_FALSE(loadTranslation(empty.path(), {QStringLiteral("de-DE")}));
     EXPECT_FALSE(loadTranslation(QUILLOW_PROGRAM_DIR, {QStringLiteral("fr-FR"), QStringLiteral("C")}));
+    EXPECT_EQ(spokenText(counted(PhraseId::WrongGuessesLeft, 1)), QStringLiteral("1 wrong guess left"));
+}
+
+// A FIFO or a folder where a translation file should be leaves English; the
+// game never waits on it at start.
+TEST(Translation, AFifoOrFolderInTheFilesPlaceLeavesEnglish)
+{
+    quillow::testing::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() / "quillow_de.qm").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / "quillow_fr.qm");
+    EXPECT_FALSE(loadTranslation(dir.path(), {QStringLiteral("de-DE"), QStringLiteral("fr-FR")}));
     EXPECT_EQ(spokenText(counted(PhraseId::WrongGuessesLeft, 1)), QStringLiteral("1 wrong guess left"));
 }
 
