@@ -20,9 +20,9 @@ version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)
 deb=build-deb/quillow_${version}_${arch}.deb
 [[ -f "$deb" ]] || { echo "FAIL: $deb is missing"; exit 1; }
-# What the program folder must hold, as the package's own build listed it in
-# debhelper's build folder beside the package's sources.
-listing=build-deb/quillow-${version%-*}/obj-$(dpkg-architecture -q DEB_HOST_GNU_TYPE)/packaging/program_folder.txt
+# What the program folder must hold, as the package's own build listed it
+# (scripts/package copies the listing beside the package).
+listing=build-deb/program_folder.txt
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -29,6 +29,8 @@ echo "== the second build, in another clone: ${clone}"
   # Compiled afresh: objects from a cache would hide a compiler output that
   # depends on the clone's path or the time.
   export CCACHE_DISABLE=1
+  # Built at the second clone's own path.
+  export QUILLOW_PACKAGE_IN_TREE=1
   git clone --quiet --no-hardlinks "$root" "$clone"
   # The work tree's changes not committed yet, as scripts/package takes them.
   git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do

@@ -16,6 +16,7 @@
 #include "core/random_source.h"
 #include "sound/sound_effects.h"
 #include "sound/sound_helper_player.h"
+#include "tests/support/build_paths.h"
 
 namespace quillow::testing {
 
@@ -44,9 +45,9 @@ int playerDriverMain(int argc, char** argv)
     // that is how a test hands over a folder whose name is no valid text.
     const std::filesystem::path folder = std::filesystem::absolute(argv[2]).lexically_normal();
 
-    // The helper is the one the build made, or QUILLOW_SOUND_HELPER.
+    // The helper is the one the build made, or the one named in QUILLOW_SOUND_HELPER.
     const char* helper = std::getenv("QUILLOW_SOUND_HELPER");
-    SoundHelperPlayer player(std::filesystem::absolute(helper && *helper ? helper : QUILLOW_SOUND_HELPER));
+    SoundHelperPlayer player(std::filesystem::absolute(helper && *helper ? helper : build_paths::kSoundHelper));
     ClockRandomSource random;
     SoundEffects effects(player, random, folder);
     effects.setEnabled(true);

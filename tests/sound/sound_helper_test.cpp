@@ -20,13 +20,14 @@
 #include "tests/sound/player_driver.h"
 #include "tests/sound/pulse_server.h"
 #include "tests/sound/wav_bytes.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
 namespace quillow::testing {
 namespace {
 
-const std::filesystem::path kShippedSounds = QUILLOW_SOUNDS_DIR;
+const std::filesystem::path kShippedSounds = build_paths::kSoundsDir;
 
 bool isTimedCall(const std::string& line)
 {
@@ -228,7 +229,7 @@ TEST_F(SoundHelperOnServer, soundInAFolderWhoseNameIsNotUtf8IsHeard)
     const auto odd = folder / "prog-\xff\xfe-caf\xe9";
     std::filesystem::create_directory(odd);
     std::filesystem::copy_file(tone, odd / "tone.wav");
-    std::filesystem::copy_file(QUILLOW_SOUND_HELPER, odd / "quillow-sound");
+    std::filesystem::copy_file(build_paths::kSoundHelper, odd / "quillow-sound");
     const WorkingFolder inOdd(odd);
 
     // Both the sound file and the helper program were once reached through

@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "tests/sound/pulse_server.h"
+#include "tests/support/build_paths.h"
 
 namespace quillow::testing {
 namespace {
 
-const std::filesystem::path kShippedSounds = QUILLOW_SOUNDS_DIR;
+const std::filesystem::path kShippedSounds = build_paths::kSoundsDir;
 
 // Keeps every core busy with spinning threads while it lives, so that the
 // player's threads and the sound library's are scheduled late and in odd

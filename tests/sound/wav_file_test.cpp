@@ -11,6 +11,7 @@
 
 #include "core/regular_file.h"
 #include "tests/sound/wav_bytes.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace quillow {
@@ -178,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WavFileSize,
 TEST(WavFileCheck, shippedSoundsArePlayable)
 {
     for (const char* name : {"Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV"})
-        EXPECT_TRUE(isPlayableWav(std::filesystem::path(QUILLOW_SOUNDS_DIR) / name)) << name;
+        EXPECT_TRUE(isPlayableWav(std::filesystem::path(quillow::testing::build_paths::kSoundsDir) / name)) << name;
 }
 
 // The helper plays the samples where the layout says they lie, in the

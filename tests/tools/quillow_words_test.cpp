@@ -15,6 +15,7 @@
 
 #include "core/codepage.h"
 #include "core/word_file.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 #include "tests/support/word_file_fixture.h"
@@ -37,7 +38,7 @@ struct ToolRun {
 // holds only what the tool made. With `memoryCapKiB` the tool runs under a
 // shell's `ulimit -v` of that size.
 ToolRun quillowWords(const std::vector<std::string>& args, std::optional<unsigned> memoryCapKiB = std::nullopt,
-                     const std::string& tool = QUILLOW_WORDS)
+                     const std::string& tool = build_paths::kWordsTool)
 {
     const TempDir capture;
     const std::string outFile = capture / "stdout";
@@ -264,7 +265,7 @@ TEST_F(QuillowWords, UsageAndFileErrors)
     // need not be open to it.
     const TempDir tools;
     const std::string tool = tools / "quillow-words";
-    std::filesystem::copy_file(QUILLOW_WORDS, tool);
+    std::filesystem::copy_file(build_paths::kWordsTool, tool);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         const auto expectRun = [&](const std::string& program) {
@@ -279,7 +280,7 @@ TEST_F(QuillowWords, UsageAndFileErrors)
         if (c.asUnprivilegedUser)
             runAsUnprivilegedUser({tools.path(), dir.path()}, [&] { expectRun(tool); });
         else
-            expectRun(QUILLOW_WORDS);
+            expectRun(build_paths::kWordsTool);
     }
     // No output and no temporary file is left behind.
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{"list.txt", "locked.dat", "sub"}));
@@ -307,7 +308,8 @@ TEST(BuiltWordFiles, PassTheCheckAndHoldTheirLists)
     for (const char* name :
          {"animals", "food", "holidays", "home", "leisure", "seasons", "sports", "weather", "misc"}) {
         SCOPED_TRACE(name);
-        const std::filesystem::path file = std::filesystem::path(QUILLOW_PROGRAM_DIR) / (std::string(name) + ".dat");
+        const std::filesystem::path file =
+            std::filesystem::path(build_paths::kProgramDir) / (std::string(name) + ".dat");
 #ifndef QUILLOW_DATA_BUILT
         if (!std::filesystem::exists(file))
             GTEST_SKIP() << "the word files are not part of this build";
@@ -317,7 +319,7 @@ TEST(BuiltWordFiles, PassTheCheckAndHoldTheirLists)
 
         std::string expected;
         std::istringstream source(
-            TempDir::read(std::filesystem::path(QUILLOW_WORD_LISTS) / (std::string(name) + ".txt")));
+            TempDir::read(std::filesystem::path(build_paths::kWordLists) / (std::string(name) + ".txt")));
         for (std::string line; std::getline(source, line);) {
             const auto first = line.find_first_not_of(" \t\r");
             if (first == std::string::npos || line[first] == '#')

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/phrase.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_dir.h"
 #include "ui/translation.h"
 
@@ -18,8 +19,11 @@ namespace {
 
 class German : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(loadTranslation(QUILLOW_PROGRAM_DIR, {QStringLiteral("de-AT")})); }
-    void TearDown() override { loadTranslation(QUILLOW_PROGRAM_DIR, {}); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(loadTranslation(quillow::testing::build_paths::kProgramDir, {QStringLiteral("de-AT")}));
+    }
+    void TearDown() override { loadTranslation(quillow::testing::build_paths::kProgramDir, {}); }
 };
 
 // A catalog entry added without its translation would be read out in
@@ -50,7 +54,8 @@ TEST(Translation, NoFileForTheLanguagesLeavesEnglish)
 {
     quillow::testing::TempDir empty;
     EXPECT_FALSE(loadTranslation(empty.path(), {QStringLiteral("de-DE")}));
-    EXPECT_FALSE(loadTranslation(QUILLOW_PROGRAM_DIR, {QStringLiteral("fr-FR"), QStringLiteral("C")}));
+    EXPECT_FALSE(
+        loadTranslation(quillow::testing::build_paths::kProgramDir, {QStringLiteral("fr-FR"), QStringLiteral("C")}));
     EXPECT_EQ(spokenText(counted(PhraseId::WrongGuessesLeft, 1)), QStringLiteral("1 wrong guess left"));
 }
 
