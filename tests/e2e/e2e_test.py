@@ -502,10 +502,14 @@ def check_no_hidden_letter(s, shown, what):
 
 
 def screen_reader_play(s):
-    start_food_game(s)
+    s.add_word_file("food", [WORD.lower()])
+    s.write_settings(FOOD_SOUND_OFF)
+    s.start_servers()
     # A screen reader hears a notification when it is reported shown; its
-    # name is the message.
+    # name is the message. Listening from before the start, the first game's
+    # message is heard too.
     heard = s.listen("object:state-changed:showing")
+    s.start_game()
     check_no_hidden_letter(s, "", "at the start")
 
     # The status bar reads as one, its panels as their texts.
@@ -536,6 +540,18 @@ def screen_reader_play(s):
 
     def blanks(shown):
         return " ".join(c if c in shown else "blank" for c in WORD)
+
+    # The first game's message waits for the window to become active. With
+    # no window manager here, the first click would activate it and have
+    # that message told just before the letter's own; the event then reads
+    # as the letter's message, as the name is read when it is delivered.
+    # The window gets the focus first, as a window manager gives it, and
+    # the first message is heard before any letter.
+    s.focus()
+    start = f"New game: Food, {len(WORD)} letters"
+    wait_until(f"{start!r} to be told", lambda: told()[-1:] == [start])
+    time.sleep(0.3)
+    check_equal(told()[-1:], [start], "what the start told last")
 
     act_and_hear(lambda: press(s, "X"), f"X wrong, 5 left. Word: {blanks('')}")
     check_equal(figure.name, "Figure: 1 of 6 wrong guesses", "the figure after one wrong letter")
