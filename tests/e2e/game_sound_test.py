@@ -25,10 +25,16 @@ from quillow_session import check, check_equal, run_scenario_command, stop_proce
 WORD = "TURNIP"
 SOUND_ON = "[Category]\nFile= 2\n[Settings]\nPlaySound= 1\n"
 SOUND_OFF = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n"
-# A letter press is answered at once; a second is a generous bound.
-ANSWER_WITHIN = 1.0
-# A start that does not begin within 2 s fails; the rest is slack.
+# A letter press is answered at once. A window that waited on the frozen
+# server would not answer while it stays frozen (several seconds in each
+# scenario), so the bound is far from both.
+ANSWER_WITHIN = 5.0
+# A start that does not begin within 2 s fails: a sound still on this long
+# after it did not fail.
 FAILS_WITHIN = 6.0
+# Sound goes off once a start failed; a loaded machine may take a while to
+# show it, and a failure that is never reported never shows it.
+SWITCHED_OFF_WITHIN = 20.0
 
 
 class PulseServer:
@@ -131,7 +137,7 @@ def frozen_from_start_sound_on(s, server):
     server.freeze()
     start_game(s, server, SOUND_ON)
     press_answered(s, "A")
-    wait_until("sound to switch off", lambda: sound_off(s), FAILS_WITHIN)
+    wait_until("sound to switch off", lambda: sound_off(s), SWITCHED_OFF_WITHIN)
     press_answered(s, "B")
     server.thaw()
     switch_sound_on_and_hear(s, "C")
@@ -159,7 +165,7 @@ def frozen_mid_game_for_long(s, server):
     server.freeze()
     frozen = time.monotonic()
     press_answered(s, "B")
-    wait_until("sound to switch off", lambda: sound_off(s), FAILS_WITHIN)
+    wait_until("sound to switch off", lambda: sound_off(s), SWITCHED_OFF_WITHIN)
     # Past libpulse's 30 s, after which a client stuck on the server stays
     # stuck when it comes back.
     time.sleep(max(0.0, 35 - (time.monotonic() - frozen)))

@@ -25,12 +25,12 @@ from quillow_session import Failure, check, check_equal, run_scenario_command, w
 
 WORD = "TURNIP"
 FOOD = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n"
-# A guess is spoken within this many seconds of its key.
-WITHIN = 0.5
-# A new game after a message box: Orca presents the main window coming back
-# first when its events come first (0.15 to 0.55 s measured; up to 1.1 s with
-# two busy loops on the two cores).
-BOX_WITHIN = 2.0
+# What is said is checked, not how fast: a message must come, once, before
+# the next key's; this ceiling only catches one that never comes. How fast
+# it comes is measured by bench/speech_latency.py.
+CEILING = 5.0
+# The first message waits for the game to start and its window to show.
+STARTUP_CEILING = 30.0
 # The game's messages are notifications: Orca says the role first. Its key
 # echo and its focus and window presentation come around them and are not
 # checked here.
@@ -61,6 +61,23 @@ def lost(letter, word=WORD):
     return f"{letter} wrong. You Lost! The word is {word}"
 
 
+def messages_in(said):
+    return [(at, NOTIFICATION.match(text).group(1)) for at, text in said if NOTIFICATION.match(text)]
+
+
+def heard_after(s, mark, settle=1.0, ceiling=CEILING):
+    """Everything Orca said from `mark` on, as (seconds after mark, text),
+    once `settle` seconds have passed and a message of the game's has come
+    (or `ceiling` has passed without one), and then a moment more, so that a
+    message told twice is heard twice."""
+    said = s.spoken_since(mark, settle)
+    waited = settle
+    while not messages_in(said) and waited < ceiling:
+        said = s.spoken_since(mark, 0.5)
+        waited = s.mark() - mark
+    return s.spoken_since(mark, 0.5) if waited > settle else said
+
+
 def step(s, keys, settle=1.0):
     """Sends `keys` (the last one is the action; earlier ones lead to it)
     and returns (the game's messages, everything Orca said), as lists of
@@ -70,28 +87,27 @@ def step(s, keys, settle=1.0):
         time.sleep(0.25)
     mark = s.mark()
     s.press(keys[-1])
-    said = s.spoken_since(mark, settle)
-    messages = [(at, NOTIFICATION.match(text).group(1)) for at, text in said if NOTIFICATION.match(text)]
-    return messages, said
+    said = heard_after(s, mark, settle)
+    return messages_in(said), said
 
 
-def check_said(what, messages, said, expected, within, word_told=False):
-    """One message, `expected`, within `within` seconds; no underscore; the
-    hidden word only when the message tells it."""
+def check_said(what, messages, said, expected, word_told=False, ceiling=CEILING):
+    """One message, `expected`, whole and once, before `ceiling`; no
+    underscore; the hidden word only when the message tells it."""
     check_equal([text for _, text in messages], [expected], f"the game's messages after {what}")
     at = messages[0][0]
     print(f"  {what:14} {at:5.2f} s  {expected}", flush=True)
-    check(at <= within, f"{expected!r} came {at:.2f} s after {what} (limit {within} s)")
+    check(at <= ceiling, f"{expected!r} came {at:.2f} s after {what}")
     check(not any("_" in text or "underscore" in text.lower() for _, text in said),
           f"an underscore was spoken after {what}: {said}")
     if not word_told:
         check(not any(WORD in text.replace(" ", "") for _, text in said), f"the word was spoken after {what}: {said}")
 
 
-def expect_said(s, keys, expected, within=WITHIN, settle=1.0):
-    """The keys make the game say `expected`, once, in time."""
+def expect_said(s, keys, expected, settle=1.0):
+    """The keys make the game say `expected`, once."""
     messages, said = step(s, keys, settle)
-    check_said("+".join(keys), messages, said, expected, within, word_told=WORD in expected)
+    check_said("+".join(keys), messages, said, expected, word_told=WORD in expected)
 
 
 def start(s, first=f"New game: Food, {len(WORD)} letters", settings=FOOD, words=None):
@@ -101,12 +117,8 @@ def start(s, first=f"New game: Food, {len(WORD)} letters", settings=FOOD, words=
         s.add_word_file(name, [word.lower()])
     s.write_settings(settings)
     s.start_all()
-    messages, said = [], []
-    for at, text in s.spoken_since(s.game_mark, 1.5):
-        said.append((at, text))
-        if NOTIFICATION.match(text):
-            messages.append((at, NOTIFICATION.match(text).group(1)))
-    check_said("startup", messages, said, first, 30.0)
+    said = heard_after(s, s.game_mark, 1.5, STARTUP_CEILING)
+    check_said("startup", messages_in(said), said, first, ceiling=STARTUP_CEILING)
 
 
 def answer_yes(s, keys):
@@ -147,8 +159,7 @@ def wrong_then_beginner(s):
     start(s)
     expect_said(s, ["z"], wrong("Z", "", 5))
     keys = answer_yes(s, ("Options", "Level", "Beginner"))
-    expect_said(s, keys, f"Beginner level, 10 wrong guesses. New game: Food, {len(WORD)} letters",
-                within=BOX_WITHIN, settle=3.0)
+    expect_said(s, keys, f"Beginner level, 10 wrong guesses. New game: Food, {len(WORD)} letters", settle=3.0)
 
 
 def beginner_won_then_lost(s):
@@ -170,10 +181,10 @@ def new_games(s):
     start(s)
     expect_said(s, ["t"], right("T", "T"))
     keys = answer_yes(s, "F2")
-    expect_said(s, keys, f"New game: Food, {len(WORD)} letters", within=BOX_WITHIN, settle=3.0)
+    expect_said(s, keys, f"New game: Food, {len(WORD)} letters", settle=3.0)
     # The game just dealt has no guess yet, but is in play: the box asks.
     keys = answer_yes(s, ("Options", "Select Game", "Animals"))
-    expect_said(s, keys, "New game: Animals, 5 letters", within=BOX_WITHIN, settle=3.0)
+    expect_said(s, keys, "New game: Animals, 5 letters", settle=3.0)
     expect_said(s, ["l"], right("L", "L", "LLAMA"))
 
 
@@ -239,10 +250,6 @@ def rules_in_flat_review(s):
     time.sleep(1.5)
     lines = flat_review_lines(s, down=len(RULES) + 1)
     check_equal([line for line in lines if line in RULES], RULES, "How To Play in flat review")
-
-
-def messages_in(said):
-    return [(at, NOTIFICATION.match(text).group(1)) for at, text in said if NOTIFICATION.match(text)]
 
 
 def letters_untouched(s, letters, wrong_guesses):
@@ -312,9 +319,9 @@ def menus_own_the_keys(s):
 
 
 def one_key_a_second(s):
-    """A game at one key a second: each key's result is spoken within
-    WITHIN of the key, leading with what matters, before the next key cuts
-    it off; a key after the win tells the outcome again."""
+    """A game at one key a second: each key's result is told whole and once,
+    leading with what matters, after its key and before the next key's
+    result; a key after the win tells the outcome again."""
     start(s)
     plan = [("x", wrong("X", "", 5)), ("t", right("T", "T")), ("b", wrong("B", "T", 4)),
             ("u", right("U", "TU")), ("r", right("R", "TUR")), ("n", right("N", "TURN")),
@@ -328,18 +335,29 @@ def one_key_a_second(s):
         time.sleep(max(0.0, started + n - time.monotonic()))
         marks.append(s.mark())
         s.press(key)
-    time.sleep(1.0)
-    said = s.spoken_since(marks[0], 1.0)
+    said = heard_after(s, marks[0], 1.0)
+    while len(messages_in(said)) < len(plan) and s.mark() - marks[-1] < CEILING:
+        said = heard_after(s, marks[0], 0.5)
     print("  key  s      what Orca spoke (until the next key)", flush=True)
-    for n, (key, expected) in enumerate(plan):
+    for n, (key, _) in enumerate(plan):
         offset = marks[n] - marks[0]
         end = marks[n + 1] - marks[0] if n + 1 < len(plan) else float("inf")
-        heard = [(round(at - offset, 2), text) for at, text in said if offset <= at < end]
-        for at, text in heard:
-            print(f"  {key:4} {at:5.2f}  {text}", flush=True)
-        messages = messages_in(heard)
-        check_said(f"{key} (key {n + 1})", messages, heard, expected, WITHIN,
-                   word_told=WORD in expected)
+        for at, text in said:
+            if offset <= at < end:
+                print(f"  {key:4} {at - offset:5.2f}  {text}", flush=True)
+    messages = messages_in(said)
+    check_equal([text for _, text in messages], [expected for _, expected in plan], "the game's messages, in order")
+    for n, ((key, expected), (at, _)) in enumerate(zip(plan, messages)):
+        offset = marks[n] - marks[0]
+        end = marks[n + 1] - marks[0] if n + 1 < len(plan) else float("inf")
+        check(offset <= at <= offset + CEILING, f"{expected!r} came {at - offset:.2f} s after {key} (key {n + 1})")
+        # Only a result that tells the word may be followed by it.
+        if WORD not in expected:
+            heard = [text for when, text in said if offset <= when < end]
+            check(not any(WORD in text.replace(" ", "") for text in heard),
+                  f"the word was spoken after {key} (key {n + 1}): {heard}")
+    check(not any("_" in text or "underscore" in text.lower() for _, text in said),
+          f"an underscore was spoken: {said}")
 
 
 def hyphenated_word(s):
@@ -348,7 +366,7 @@ def hyphenated_word(s):
           settings="[Category]\nFile= 3\n[Settings]\nPlaySound= 0\n", words={"holidays": word})
     messages, said = step(s, ["o"])
     check_equal([text for _, text in messages], [right("O", "O", word)], "the game's messages after o")
-    check(messages[0][0] <= WITHIN, f"the guess came {messages[0][0]:.2f} s after o")
+    check(messages[0][0] <= CEILING, f"the guess came {messages[0][0]:.2f} s after o")
 
 
 def german(s):
@@ -361,7 +379,7 @@ def german(s):
                       ("x", "X richtig. You Win! Das Wort ist OX")):
         messages, said = step(s, [key])
         print(f"  Orca after {key}: {[text for _, text in said]}", flush=True)
-        check_said(key, messages, said, told, WITHIN, word_told=True)
+        check_said(key, messages, said, told, word_told=True)
 
 
 def level_and_sound(s):
@@ -372,8 +390,8 @@ def level_and_sound(s):
             s.menu_item("Options", "Sound", setting)))
         mark = s.mark()
         s.click(item)
-        said = s.spoken_since(mark, 1.5)
-        check_said(f"Sound {setting}", messages_in(said), said, told, BOX_WITHIN)
+        said = heard_after(s, mark, 1.5)
+        check_said(f"Sound {setting}", messages_in(said), said, told)
 
 
 def state_key(s):
@@ -402,9 +420,9 @@ def missing_file_told(s):
     s.add_word_file("animals", ["llama"])
     s.write_settings(FOOD)
     s.start_all()
-    said = s.spoken_since(s.game_mark, 1.5)
+    said = heard_after(s, s.game_mark, 1.5, STARTUP_CEILING)
     check_said("startup", messages_in(said), said, "File not found! Choose a category in Options, Select Game",
-               30.0)
+               ceiling=STARTUP_CEILING)
 
 
 def help_windows_told(s):

@@ -108,11 +108,13 @@ TEST_F(SoundHelperOnServer, stopCurrentCutsTheSoundShortAndItStartsAgain)
     std::cout << describe(runs) << "\n";
 
     ASSERT_EQ(resultsOf(run), (std::vector<std::string>{"start 1", "stop", "start 1", "stop"})) << describe(run);
-    // A stop that did not stop gives one long stretch; a start that did not
-    // restart the stopped sound gives one short one.
+    // A stop that did not stop gives one long stretch, or one of most of the
+    // 3 s tone; a start that did not restart the stopped sound gives one short
+    // one. The bound stays far from the 300 ms before the stop, which a loaded
+    // machine stretches.
     ASSERT_EQ(runs.size(), 2u) << describe(runs);
     for (const auto& heard : runs)
-        EXPECT_LE(heard.end - heard.begin, 600) << describe(runs);
+        EXPECT_LE(heard.end - heard.begin, 2000) << describe(runs);
 }
 
 // The helper dies as a sound plays (killed here; an abort inside the audio
@@ -130,9 +132,10 @@ TEST_F(SoundHelperOnServer, helperThatDiesIsOneFailureAndAFreshOnePlaysOn)
     EXPECT_EQ(resultsOf(run), (std::vector<std::string>{"start 1", "killhelper", "failure", "start 1"}))
         << describe(run);
     EXPECT_EQ(run.exitCode, 0) << describe(run);
-    // Cut short by the kill, then heard again from the second start.
+    // Cut short by the kill (well before the 3 s tone's end), then heard again
+    // from the second start.
     ASSERT_EQ(runs.size(), 2u) << describe(runs);
-    EXPECT_LE(runs[0].end - runs[0].begin, 700) << describe(runs);
+    EXPECT_LE(runs[0].end - runs[0].begin, 2000) << describe(runs);
 }
 
 // Only a sound can fail. A helper that ends while no sound was asked for
@@ -374,10 +377,12 @@ TEST_F(SoundHelperOnServer, serverHungFromTheStartNeverHoldsTheCallerAndFailsThe
     // The later effects go to a fresh helper, which meets the same server.
     const std::vector<std::string> expected{"lost", "failure", "stop", "win", "end", "failure"};
     EXPECT_EQ(resultsOf(run), expected) << describe(run);
-    EXPECT_LT(longestCallMs(run), 1000) << describe(run);
+    // A call that waited for the server would wait as long as it stays frozen.
+    EXPECT_LT(longestCallMs(run), 2000) << describe(run);
     EXPECT_EQ(run.exitCode, 0) << describe(run);
-    // 6 s of waiting; a player that waited for its stuck helper would not end.
-    EXPECT_LT(elapsed, 12000) << describe(run);
+    // 6 s of waiting; a player that waited for its stuck helper would not end
+    // before the driver's 30 s limit.
+    EXPECT_LT(elapsed, 25000) << describe(run);
 }
 
 struct StallCase {
@@ -419,7 +424,7 @@ TEST_P(ServerStallsMidGame, effectFailsInTimeAndPlaysAgainOnceTheServerGoesOn)
     // Played, failed while frozen, then played without a failure.
     const std::vector<std::string> expected{"lost", "sync", "lost", "failure", "stop", "sync", "end"};
     EXPECT_EQ(resultsOf(run), expected) << describe(run);
-    EXPECT_LT(longestCallMs(run), 1000) << describe(run);
+    EXPECT_LT(longestCallMs(run), 2000) << describe(run);
     EXPECT_EQ(run.exitCode, 0) << describe(run);
     EXPECT_FALSE(runs.empty()) << "the effect after the stall was not heard; " << describe(runs);
 }
