@@ -100,10 +100,11 @@ QStyle* menuStyle()
 // after every change of the desktop's look.
 constexpr const char* kBoardColour = "boardColour";
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect rect, const QFont& font,
-                  const QColor& color, Qt::Alignment alignment, bool place = false)
+template <typename Label = QLabel>
+Label* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect rect, const QFont& font,
+                 const QColor& color, Qt::Alignment alignment)
 {
-    auto* label = place ? new PlaceLabel(text, parent) : new QLabel(text, parent);
+    auto* label = new Label(text, parent);
     label->setObjectName(name);
     label->setGeometry(rect);
     label->setFont(font);
@@ -465,16 +466,16 @@ void frmMain::buildWordRows()
     for (int i = 0; i < kPlaceCount; ++i) {
         const QRect place = twipsRect(1680 + 360 * i, 4080, 255, 375).translated(-row.topLeft());
         lblLetter[static_cast<std::size_t>(i)] =
-            makeLabel(lblLetterRow, QStringLiteral("lblLetter_%1").arg(i), QString(), place, msSansSerifFont(12),
-                      kBlack, Qt::AlignHCenter | Qt::AlignBottom, true);
+            makeLabel<PlaceLabel>(lblLetterRow, QStringLiteral("lblLetter_%1").arg(i), QString(), place,
+                                  msSansSerifFont(12), kBlack, Qt::AlignHCenter | Qt::AlignBottom);
         // Letters stand just above their underline: the line box ends two
         // pixels above it, so that a Q's tail, a J or a comma, which can
         // reach past the font's descent, stays clear of it at any scale.
         lblLetter[static_cast<std::size_t>(i)]->setContentsMargins(0, 0, 0, 6);
         lblAlpha[static_cast<std::size_t>(i)] =
-            makeLabel(lblAlphaRow, QStringLiteral("lblAlpha_%1").arg(i), QString(),
-                      twipsRect(3240 + 240 * i, 4800, 255, 255).translated(-lower.topLeft()), msSansSerifFont(12),
-                      kBlack, Qt::AlignHCenter | Qt::AlignTop, true);
+            makeLabel<PlaceLabel>(lblAlphaRow, QStringLiteral("lblAlpha_%1").arg(i), QString(),
+                                  twipsRect(3240 + 240 * i, 4800, 255, 255).translated(-lower.topLeft()),
+                                  msSansSerifFont(12), kBlack, Qt::AlignHCenter | Qt::AlignTop);
     }
 }
 

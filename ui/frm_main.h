@@ -170,8 +170,8 @@ private:
     QAction* mnuHelpAbout = nullptr;
 
     std::array<QPushButton*, kLetterCount> cmdletter{};
-    std::array<QLabel*, kPlaceCount> lblLetter{};
-    std::array<QLabel*, kPlaceCount> lblAlpha{};
+    std::array<PlaceLabel*, kPlaceCount> lblLetter{};
+    std::array<PlaceLabel*, kPlaceCount> lblAlpha{};
     std::array<ShapeWidget*, kPlaceCount> WLine{};
     QLabel* lblStatus = nullptr;
     QLabel* lblWordIs = nullptr;

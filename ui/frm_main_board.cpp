@@ -9,18 +9,17 @@ void frmMain::LoadlblLetter(const GameChange& laid)
     std::array<bool, kPlaceCount> shown{};
     for (const int place : laid.placesShown)
         shown.at(static_cast<std::size_t>(place)) = true;
-    for (std::size_t i = 0; i < WLine.size(); ++i)
-        WLine[i]->setVisible(i < laid.wordPlaces.size());
+    // Each place goes straight to its new state: a place hidden and shown
+    // again, or given a text twice, sends a screen reader events that it
+    // takes one by one before the new game's message.
     for (std::size_t i = 0; i < lblLetter.size(); ++i) {
-        const QString text = i < laid.wordPlaces.size() ? QString::fromStdString(laid.wordPlaces[i]) : QString();
+        const bool inWord = i < laid.wordPlaces.size();
+        const QString text = inWord ? QString::fromStdString(laid.wordPlaces[i]) : QString();
         lblLetter[i]->setText(text);
         lblAlpha[i]->setText(text);
-        lblLetter[i]->hide();
+        lblLetter[i]->setVisible(shown[i]);
         lblAlpha[i]->hide();
-        if (shown[i]) {
-            lblLetter[i]->show();
-            WLine[i]->hide();
-        }
+        WLine[i]->setVisible(inWord && !shown[i]);
     }
 }
 
@@ -73,6 +72,9 @@ void frmMain::checkLevelMenuItems(Level level)
 
 void frmMain::tellScreenReader(const SessionUpdate& update)
 {
+    // The message first: a screen reader takes the rows' changes after it.
+    if (!update.announcement.empty())
+        announcer->say(spokenText(update.announcement));
     if (update.reading) {
         const BoardReading& board = *update.reading;
         updateAccessibleName(figureArea, spokenText(board.figureName));
@@ -81,8 +83,6 @@ void frmMain::tellScreenReader(const SessionUpdate& update)
         updateAccessibleDescription(lblLetterRow, QString::fromStdString(board.wordShown));
         updateAccessibleName(lblAlphaRow, QString::fromStdString(board.lowerRow));
     }
-    if (!update.announcement.empty())
-        announcer->say(spokenText(update.announcement));
 }
 
 }  // namespace quillow

@@ -2,6 +2,8 @@
 // flow, and the window shows what comes back. While a modal box is up no
 // command of this window runs: an accessibility action reaches a control
 // that the box blocks for keys and the mouse.
+#include <algorithm>
+
 #include "frm_main.h"
 #include "settings/number_text.h"
 #include "sound/sound_effects.h"
@@ -74,16 +76,33 @@ void frmMain::cmdExit_Click()
 
 void frmMain::showUpdate(const SessionUpdate& update)
 {
-    if (update.placesCleared)
+    // A screen reader takes the program's accessibility events one by one, in
+    // order, and the message is what the player waits for: it goes out before
+    // the board's changes, whose events (a new word's places, 26 letter
+    // buttons enabled) would otherwise come first and hold it back. Only what
+    // moves the keyboard focus comes before it: a screen reader presents the
+    // newly focused control and would cut off a message told earlier.
+    for (const GameChange& change : update.changes) {
+        if (change.letterPressed >= 0)
+            cmdletter.at(static_cast<std::size_t>(change.letterPressed))->setEnabled(false);
+    }
+    if (update.lettersEnabled && !*update.lettersEnabled)
+        DisableCmdLetters();
+    if (update.focusNewGame)
+        cmdNewGame->setFocus();
+    tellScreenReader(update);
+
+    // A word laid sets every place anew, so the places are cleared only when
+    // none is: cleared first, they would be hidden and shown again for
+    // nothing, each change one more event for a screen reader.
+    const bool wordLaid =
+        std::any_of(update.changes.begin(), update.changes.end(), [](const GameChange& c) { return c.wordLaid; });
+    if (update.placesCleared && !wordLaid)
         ClearlblArray();
     for (const GameChange& change : update.changes)
         applyChange(change);
-    if (update.lettersEnabled) {
-        if (*update.lettersEnabled)
-            EnableCmdLetters();
-        else
-            DisableCmdLetters();
-    }
+    if (update.lettersEnabled && *update.lettersEnabled)
+        EnableCmdLetters();
     if (update.wordIsShown)
         lblWordIs->setVisible(*update.wordIsShown);
     if (update.statusText)
@@ -101,16 +120,13 @@ void frmMain::showUpdate(const SessionUpdate& update)
     if (update.soundOn)
         checkSoundMenuItems(*update.soundOn);
     m_sounds->play(update.sound, update.soundPlay);
-    // The focus first: a screen reader's presentation of the focused
-    // control would otherwise cut the message off.
-    if (update.focusNewGame)
-        cmdNewGame->setFocus();
-    tellScreenReader(update);
     // The flow has saved the settings by now.
     if (update.quit)
         close();
 }
 
+// Draws one change of the board; the pressed letter's button was disabled
+// before the message was told (showUpdate).
 void frmMain::applyChange(const GameChange& change)
 {
     if (change.figureCleared)
@@ -121,8 +137,6 @@ void frmMain::applyChange(const GameChange& change)
         for (const int place : change.placesShown)
             lblLetter.at(static_cast<std::size_t>(place))->show();
     }
-    if (change.letterPressed >= 0)
-        cmdletter.at(static_cast<std::size_t>(change.letterPressed))->setEnabled(false);
     if (change.figurePartAdded >= 0)
         figurePart(change.figurePartAdded)->show();
 }

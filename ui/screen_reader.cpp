@@ -113,6 +113,26 @@ void installBoardAccessibility()
     (void)installed;
 }
 
+PlaceLabel::PlaceLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    // QLabel tells accessibility of each new text unless the widget has an
+    // accessible name of its own. A place reads as its text all the same
+    // (PlaceAccessible), so this name is never read: it only leaves the
+    // telling to setText below.
+    setAccessibleName(QStringLiteral("place"));
+}
+
+void PlaceLabel::setText(const QString& text)
+{
+    if (text == QLabel::text())
+        return;
+    QLabel::setText(text);
+    if (!isHidden()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void PlaceLabel::setVisible(bool visible)
 {
     const bool wasHidden = isHidden();

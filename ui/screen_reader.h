@@ -13,8 +13,13 @@ namespace quillow {
 // its name changed.
 class PlaceLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    PlaceLabel(const QString& text, QWidget* parent);
     void setVisible(bool visible) override;
+    // Sets the text (QLabel::setText, hidden on purpose). Only a place that
+    // shows tells accessibility of it: a hidden one reads as nothing either
+    // way. A new word sets the text of every place, hidden, and a screen
+    // reader takes each event before the game's message that follows.
+    void setText(const QString& text);
 };
 
 // The area of the figure under the gallows; it reads to accessibility as a

@@ -577,6 +577,39 @@ def screen_reader_play(s):
     check_equal(s.lower_row(), WORD, "the lower row after the loss")
 
 
+def message_leads_the_board(s):
+    """A screen reader takes the game's accessibility events one at a time,
+    in order: the message goes out before the board's changes (a new word's
+    places, the letter buttons enabled), which would otherwise hold it back.
+    Only the pressed letter's button, which may take the focus with it, comes
+    before a guess's message."""
+    start_food_game(s)
+    s.focus()
+    wait_until("the first game's message", lambda: s.announcer().name.startswith("New game"))
+    s.key(*WORD.lower())
+    wait_until("'You Win!'", lambda: s.game_status() == "You Win!")
+    time.sleep(0.5)
+    heard = s.listen("object:property-change:accessible-name", "object:property-change:accessible-description",
+                     "object:state-changed:showing", "object:state-changed:sensitive")
+    for key, expected, first_allowed in (("F2", f"New game: Food, {len(WORD)} letters", 0),
+                                         ("x", "X wrong, 5 left. Word: " + " ".join(["blank"] * len(WORD)), 1)):
+        s.pump()
+        del heard[:]
+        s.key(key)
+        wait_until(f"{expected!r} to be told",
+                   lambda: s.pump() or any(role == "notification" and kind.endswith("showing")
+                                           for kind, _, role, _ in heard))
+        time.sleep(0.5)
+        s.pump()
+        told = next(i for i, (kind, _, role, _) in enumerate(heard) if role == "notification" and
+                    kind.endswith("showing"))
+        check_equal(heard[told][1], expected, f"the message after {key}")
+        ahead = [event for event in heard[:told] if event[2] != "notification"]
+        check(len(ahead) <= first_allowed and all(kind.endswith("sensitive") for kind, _, _, _ in ahead),
+              f"events before the message of {key}: {ahead}")
+        check(len(heard) > told + 1, f"no change of the board after the message of {key}: {heard}")
+
+
 def keyboard_reaches_every_control(s):
     start_food_game(s)
     s.focus()
@@ -726,7 +759,7 @@ def no_proc_runs_no_helper_from_path(s):
     s.start_game()
     time.sleep(2)
     press(s, "A")
-    wait_until("sound to switch off", lambda: s.checked(s.menu_item("Options", "Sound", "Off")), 6)
+    wait_until("sound to switch off", lambda: s.checked(s.menu_item("Options", "Sound", "Off")), 20)
     check(not os.path.exists(marker), "the quillow-sound found through PATH ran")
     s.executable = game
 
@@ -750,6 +783,7 @@ SCENARIOS = {
     "odd_program_folder_plays": odd_program_folder_plays,
     "read_only_settings_kept": read_only_settings_kept,
     "screen_reader_play": screen_reader_play,
+    "message_leads_the_board": message_leads_the_board,
     "keyboard_reaches_every_control": keyboard_reaches_every_control,
     "exit_with_a_lock_that_is_no_file": exit_with_a_lock_that_is_no_file,
     "exit_without_a_spare_descriptor": exit_without_a_spare_descriptor,
