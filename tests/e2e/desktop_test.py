@@ -21,11 +21,11 @@ import sys
 import time
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from quillow_session import (  # noqa: E402
-    check, check_equal, run_scenario_command, stop_process, wait_until)
+    check, check_equal, run_scenario_command, settings_text, stop_process, wait_until)
 
-FOOD = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n"
+FOOD = settings_text(2, sound=False)
 # The client area's top-left corner, at 15 twips to the pixel: 1788 and
 # 2160 twips.
 CLIENT_AT = (round(1788 / 15), round(2160 / 15))
@@ -49,7 +49,7 @@ SCHEMES = {
 
 
 def start(s, screen=None, scale=None, window_manager=False, theme=None):
-    s.add_word_file("food", ["turnip"])
+    s.add_word_files({"food": "turnip"})
     s.write_settings(FOOD)
     if screen:
         s.screen = screen
@@ -268,7 +268,7 @@ def live_switch(s):
     About box open through the second half: every text keeps 4.5:1, the
     board keeps its green and its red title, the toolbar keeps all nine
     buttons, and the light theme comes back exactly as it started."""
-    s.add_word_file("food", ["turnip"])
+    s.add_word_files({"food": "turnip"})
     s.write_settings(FOOD)
     s.start_servers()
     write_qt6ct(s)
@@ -442,7 +442,7 @@ def answer_by_action(s, title, button):
 
 
 def wayland(s):
-    s.add_word_file("food", ["ox"])
+    s.add_word_files({"food": "ox"})
     s.write_settings(FOOD)
     s.start_servers()
     compositor = Weston(s)

@@ -18,35 +18,29 @@ import subprocess
 import sys
 import time
 
-# The helper module is imported from the source tree, which stays clean.
+# The shared module is imported from the source tree, which stays clean.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quillow_session import (
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from quillow_session import (  # noqa: E402
+    LETTERS,
     Failure,
     check,
     check_equal,
     raw_word_file,
     run_scenario_command,
     send_wm_delete_window,
+    settings_text,
     wait_until,
 )
-from game_sound_test import PulseServer
 
 # The one word of every test's word file, so that each game is known in
 # advance: six different letters, none of A to H, J or K.
 WORD = "TURNIP"
-FOOD_SOUND_OFF = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n"
-
-
-def letters_enabled(s):
-    return {letter: s.enabled(button) for letter, button in s.letter_buttons().items()}
+FOOD_SOUND_OFF = settings_text(2, sound=False)
 
 
 def start_food_game(s, settings=FOOD_SOUND_OFF):
-    s.add_word_file("food", [WORD.lower()])
-    s.write_settings(settings)
-    s.start_servers()
-    s.start_game()
+    s.start_with({"food": WORD.lower()}, settings)
 
 
 def press(s, letter):
@@ -65,10 +59,10 @@ def first_game_starts_without_question(s):
     check_equal([s.x_window_title(w) for w in s.x_windows()], ["Quillow"], "titled X windows of the game")
     check_equal(s.status_panel(1), "Advanced", "status panel 1")
     check_equal(s.status_panel(2), "Category is Food", "status panel 2")
-    check(all(letters_enabled(s).values()), "some letter buttons are disabled at the start of a game")
+    check_equal(s.enabled_letters(), LETTERS, "enabled letter buttons at the start of a game")
     check_equal(s.word_row(), "_ _ _ _ _ _", "the word row")
     check_equal(s.game_status(), "", "the game status")
-    check(s.checked(s.menu_item("Options", "Select Game", "Food")), "Select Game has no check mark on Food")
+    check(s.has_check_mark("Options", "Select Game", "Food"), "Select Game has no check mark on Food")
 
 
 def win_by_clicking(s):
@@ -145,7 +139,7 @@ def new_game_question(s):
     s.check_running()
     check_equal(s.word_row(), "T _ _ _ _ _", "the word row after No")
     check(not s.enabled(s.letter_buttons()["T"]), "T was enabled again after No")
-    check(s.checked(s.menu_item("Options", "Select Game", "Food")), "the check mark left Food after No")
+    check(s.has_check_mark("Options", "Select Game", "Food"), "the check mark left Food after No")
     press(s, "U")
     wait_row(s, "T U _ _ _ _")
 
@@ -162,16 +156,14 @@ def new_game_question(s):
     check_equal(sorted(b.name for b in (s.button("Yes", box), s.button("No", box))), ["No", "Yes"], "buttons")
     s.answer("Quillow!", "Yes")
     wait_row(s, "_ _ _ _ _ _")
-    check(all(letters_enabled(s).values()), "letters stay disabled in the fresh game")
+    check_equal(s.enabled_letters(), LETTERS, "enabled letter buttons in the fresh game")
     # The dropped game was not counted.
     check_equal((s.status_panel(4), s.status_panel(6)), ("", ""), "games and wins")
 
 
 def exit_no_then_yes(s):
-    s.add_word_file("animals", ["lion"])
-    start_food_game(s)
-    s.choose_menu("Options", "Sound", "On")
-    wait_until("the check mark on Sound > On", lambda: s.checked(s.menu_item("Options", "Sound", "On")))
+    s.start_with({"food": WORD.lower(), "animals": "lion"}, FOOD_SOUND_OFF)
+    s.switch_sound("On")
     # Another category in the middle of a game asks first.
     s.click(s.button("Animals"))
     s.answer("Quillow!", "Yes")
@@ -202,8 +194,7 @@ def close_box(s):
     start_food_game(s)
     before = s.settings_bytes()
     # Changes that a confirmed exit would save; the close box must not.
-    s.choose_menu("Options", "Sound", "On")
-    wait_until("the check mark on Sound > On", lambda: s.checked(s.menu_item("Options", "Sound", "On")))
+    s.switch_sound("On")
     left, top, width, height = s.x_window_geometry(s.main_x_window())
     s.close_main_window()
     check_equal(s.exit_status(), 0, "exit status")
@@ -224,14 +215,10 @@ def close_box(s):
 
 
 def missing_file_at_startup(s):
-    s.add_word_file("animals", ["lion"])
-    s.write_settings(FOOD_SOUND_OFF)
-    s.start_servers()
-    s.start_game()
+    s.start_with({"animals": "lion"}, FOOD_SOUND_OFF)
     check_equal(s.dialogs(), [], "windows besides the main window")
     check_equal(s.status_panel(2), "File not found!", "status panel 2")
-    enabled = [letter for letter, on in letters_enabled(s).items() if on]
-    check_equal(enabled, [], "enabled letter buttons")
+    check_equal(s.enabled_letters(), "", "enabled letter buttons")
     check_equal(s.word_row(), "", "the word row")
 
     s.click(s.button("New Game"))
@@ -249,14 +236,11 @@ def missing_file_at_startup(s):
     wait_until("the Animals game", lambda: s.status_panel(2) == "Category is Animals")
     check_equal(s.dialogs(), [], "windows besides the main window")
     wait_row(s, "_ _ _ _")
-    check(all(letters_enabled(s).values()), "letter buttons stay disabled in the Animals game")
+    check_equal(s.enabled_letters(), LETTERS, "enabled letter buttons in the Animals game")
 
 
 def missing_category_chosen_twice(s):
-    s.add_word_file("animals", ["lion"])
-    s.write_settings("[Category]\nFile= 1\n[Settings]\nPlaySound= 0\n")
-    s.start_servers()
-    s.start_game()
+    s.start_with({"animals": "lion"}, settings_text(1, sound=False))
     press(s, "L")
     wait_row(s, "L _ _ _")
 
@@ -266,8 +250,8 @@ def missing_category_chosen_twice(s):
     check_equal(texts, ["File is missing or corrupted!"], "the first refusal")
     check_equal(s.word_row(), "L _ _ _", "the game after the refusal")
     check_equal(s.status_panel(2), "Category is Animals", "status panel 2")
-    check(s.checked(s.menu_item("Options", "Select Game", "Animals")), "the check mark left Animals")
-    check(not s.checked(s.menu_item("Options", "Select Game", "Food")), "Food got the check mark")
+    check(s.has_check_mark("Options", "Select Game", "Animals"), "the check mark left Animals")
+    check(not s.has_check_mark("Options", "Select Game", "Food"), "Food got the check mark")
 
     # Putting the file back changes nothing until the next start.
     s.add_word_file("food", [WORD.lower()])
@@ -310,48 +294,43 @@ def empty_settings_value(s):
 
 def first_run_without_settings(s):
     # No settings file: category 0, which no lookup knows.
-    s.add_word_file("food", [WORD.lower()])
-    s.start_servers()
-    s.start_game(wait_for_main=False)
+    s.start_with({"food": WORD.lower()}, wait_for_main=False)
     for n in range(1, 4):
         texts = s.answer("Quillow", "OK")
         check_equal(texts, ["Value not found"], f"box {n}")
     s.wait_for_main_window()
     check_equal(s.dialogs(), [], "windows after the three boxes")
     check_equal(s.status_panel(2), "File not found!", "status panel 2")
-    check_equal([l for l, on in letters_enabled(s).items() if on], [], "enabled letter buttons")
+    check_equal(s.enabled_letters(), "", "enabled letter buttons")
     marked = [name for name in ("Animals", "Food", "Holidays", "Home", "Liesure", "Seasons", "Sports", "Weather",
-                                "Misc") if s.checked(s.menu_item("Options", "Select Game", name))]
+                                "Misc") if s.has_check_mark("Options", "Select Game", name)]
     check_equal(marked, [], "categories marked in Select Game")
     check(not os.path.exists(s.settings_path), "a settings file appeared before any exit")
 
     s.click(s.button("Food"))
     wait_until("the Food game", lambda: s.status_panel(2) == "Category is Food")
     wait_row(s, "_ _ _ _ _ _")
-    check(s.checked(s.menu_item("Options", "Select Game", "Food")), "Select Game has no check mark on Food")
+    check(s.has_check_mark("Options", "Select Game", "Food"), "Select Game has no check mark on Food")
 
 
 def empty_board_level_and_new_game(s):
     # The saved category's file is missing: the empty board. A level change
     # there, and New Game after a refused category, used to start a game on
     # the missing file and end the program.
-    s.add_word_file("animals", ["lion"])
-    s.write_settings(FOOD_SOUND_OFF)
-    s.start_servers()
-    s.start_game()
+    s.start_with({"animals": "lion"}, FOOD_SOUND_OFF)
     check_equal(s.status_panel(2), "File not found!", "status panel 2")
 
     def check_level(level):
         other = "Advanced" if level == "Beginner" else "Beginner"
         wait_until(f"status panel 1 to read {level}", lambda: s.status_panel(1) == level)
-        check(s.checked(s.menu_item("Options", "Level", level)), f"Level has no check mark on {level}")
-        check(not s.checked(s.menu_item("Options", "Level", other)), f"Level keeps its check mark on {other}")
+        check(s.has_check_mark("Options", "Level", level), f"Level has no check mark on {level}")
+        check(not s.has_check_mark("Options", "Level", other), f"Level keeps its check mark on {other}")
 
     def check_empty_board(after):
         s.check_running()
         check_equal(s.dialogs(), [], f"windows besides the main window after {after}")
         check_equal(s.status_panel(2), "File not found!", f"status panel 2 after {after}")
-        check_equal([l for l, on in letters_enabled(s).items() if on], [], f"enabled letter buttons after {after}")
+        check_equal(s.enabled_letters(), "", f"enabled letter buttons after {after}")
         check_equal(s.word_row(), "", f"the word row after {after}")
 
     s.choose_menu("Options", "Level", "Beginner")
@@ -418,8 +397,6 @@ def odd_program_folder_plays(s):
     # A program folder whose name is not UTF-8 gave "File not found!": its
     # path went through a text type and came back as another name.
     s.move_program_folder(b"prog-\xff\xfe-caf\xe9")
-    s.add_word_file("food", [WORD.lower()])
-    s.write_settings(FOOD_SOUND_OFF)
     # A write killed before its rename left its temporary file for good.
     stale = os.path.join(s.config, f".quillow.ini.tmp-{gone_process_id()}-0-123456")
     with open(stale, "w") as out:
@@ -428,37 +405,28 @@ def odd_program_folder_plays(s):
     # the game at exit for ever.
     os.makedirs(os.path.dirname(s.geometry_path))
     os.mkfifo(s.geometry_path)
-    check(shutil.which("pulseaudio") and shutil.which("pactl"),
-          "missing pulseaudio or pactl (scripts/setup --test installs them)")
-    server = PulseServer(s.root)
-    try:
-        s.start_servers()
-        s.env["PULSE_SERVER"] = server.address
-        s.start_game()
-        check_equal(s.status_panel(2), "Category is Food", "status panel 2")
-        check(all(letters_enabled(s).values()), "some letter buttons are disabled at the start of a game")
-        # The sound module and the sounds beside the program were loaded by
-        # a text path that came back as another name: the first effect
-        # failed and switched sound off.
-        s.choose_menu("Options", "Sound", "On")
-        wait_until("the check mark on Sound > On", lambda: s.checked(s.menu_item("Options", "Sound", "On")))
-        press(s, "A")
-        wait_until("the game to connect to the sound server", server.game_connected, 10)
-        # A start that fails does so within 2 s.
-        time.sleep(3)
-        check(s.checked(s.menu_item("Options", "Sound", "On")), "sound switched off after a wrong letter")
-        s.choose_menu("Options", "Sound", "Off")
-        wait_until("the check mark on Sound > Off", lambda: s.checked(s.menu_item("Options", "Sound", "Off")))
-        s.focus()
-        s.key(*WORD.lower())
-        wait_until("'You Win!'", lambda: s.game_status() == "You Win!")
-        check_equal(s.word_row(), " ".join(WORD), "the word row")
+    server = s.start_sound_server()
+    start_food_game(s)
+    check_equal(s.status_panel(2), "Category is Food", "status panel 2")
+    check_equal(s.enabled_letters(), LETTERS, "enabled letter buttons at the start of a game")
+    # The sound module and the sounds beside the program were loaded by
+    # a text path that came back as another name: the first effect
+    # failed and switched sound off.
+    s.switch_sound("On")
+    press(s, "A")
+    wait_until("the game to connect to the sound server", server.game_connected, 10)
+    # A start that fails does so within 2 s.
+    time.sleep(3)
+    check(s.sound_is("On"), "sound switched off after a wrong letter")
+    s.switch_sound("Off")
+    s.focus()
+    s.key(*WORD.lower())
+    wait_until("'You Win!'", lambda: s.game_status() == "You Win!")
+    check_equal(s.word_row(), " ".join(WORD), "the word row")
 
-        s.click(s.button("Exit"))
-        s.answer("Quillow!", "Yes")
-        check_equal(s.exit_status(), 0, "exit status")
-    finally:
-        server.stop()
+    s.click(s.button("Exit"))
+    s.answer("Quillow!", "Yes")
+    check_equal(s.exit_status(), 0, "exit status")
     lines = s.settings_bytes().decode().splitlines()
     check_equal(lines, ["[Category]", "File= 2", "[Settings]", "PlaySound= 0"], "the settings file")
     check(not os.path.exists(stale), "the stale temporary file is still there")
@@ -475,8 +443,7 @@ def read_only_settings_kept(s):
     os.chmod(s.settings_path, 0o444)
     before = s.settings_bytes()
     inode = os.stat(s.settings_path).st_ino
-    s.choose_menu("Options", "Sound", "On")
-    wait_until("the check mark on Sound > On", lambda: s.checked(s.menu_item("Options", "Sound", "On")))
+    s.switch_sound("On")
     s.click(s.button("Exit"))
     s.answer("Quillow!", "Yes")
     check_equal(s.exit_status(), 0, "exit status")
@@ -628,8 +595,7 @@ def keyboard_reaches_every_control(s):
         if acc.name == "Exit" and "A" in order:
             break
     start = len(order) - 1 - order[::-1].index("A")
-    check_equal(order[start:], [chr(c) for c in range(ord("A"), ord("Z") + 1)] + ["New Game", "Exit"],
-                "the Tab order")
+    check_equal(order[start:], list(LETTERS) + ["New Game", "Exit"], "the Tab order")
 
 
 def exit_with_a_lock_that_is_no_file(s):
@@ -647,8 +613,7 @@ def exit_with_a_lock_that_is_no_file(s):
             os.mkfifo(lock)
         else:
             os.mkdir(lock)
-        s.choose_menu("Options", "Sound", "On")
-        wait_until("the check mark on Sound > On", lambda: s.checked(s.menu_item("Options", "Sound", "On")))
+        s.switch_sound("On")
         s.click(s.button("Exit"))
         s.answer("Quillow!", "Yes")
         check_equal(s.exit_status(10), 0, f"exit status with a {kind} for a lock")
@@ -754,12 +719,12 @@ def no_proc_runs_no_helper_from_path(s):
                  f"exec unshare {user}-m sh -c 'mount -t tmpfs none /proc && "
                  f"PATH=\"{decoy}:$PATH\" exec bash -c \"exec -a quillow {game}\"'\n")
     s.executable = wrapper
-    s.write_settings("[Category]\nFile= 2\n[Settings]\nPlaySound= 1\n")
+    s.write_settings(settings_text(2, sound=True))
     s.start_servers()
     s.start_game()
     time.sleep(2)
     press(s, "A")
-    wait_until("sound to switch off", lambda: s.checked(s.menu_item("Options", "Sound", "Off")), 20)
+    s.wait_for_sound("Off", 20)
     check(not os.path.exists(marker), "the quillow-sound found through PATH ran")
     s.executable = game
 

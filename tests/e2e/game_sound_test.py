@@ -14,17 +14,16 @@ did not.
 
 import os
 import signal
-import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quillow_session import check, check_equal, run_scenario_command, stop_process, wait_until
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from quillow_session import check, check_equal, run_scenario_command, settings_text, wait_until  # noqa: E402
 
 WORD = "TURNIP"
-SOUND_ON = "[Category]\nFile= 2\n[Settings]\nPlaySound= 1\n"
-SOUND_OFF = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n"
+SOUND_ON = settings_text(2, sound=True)
+SOUND_OFF = settings_text(2, sound=False)
 # A letter press is answered at once. A window that waited on the frozen
 # server would not answer while it stays frozen (several seconds in each
 # scenario), so the bound is far from both.
@@ -35,61 +34,6 @@ FAILS_WITHIN = 6.0
 # Sound goes off once a start failed; a loaded machine may take a while to
 # show it, and a failure that is never reported never shows it.
 SWITCHED_OFF_WITHIN = 20.0
-
-
-class PulseServer:
-    """A private PulseAudio server with a null sink, ended by its process id."""
-
-    def __init__(self, root):
-        self.home = os.path.join(root, "pulse")
-        runtime = os.path.join(self.home, "runtime")
-        os.makedirs(runtime, mode=0o700)
-        self.address = f"unix:{runtime}/native"
-        self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home,
-                    "XDG_RUNTIME_DIR": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
-                    "PULSE_RUNTIME_PATH": runtime}
-        arguments = ["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--load=module-null-sink",
-                     "--load=module-native-protocol-unix"]
-        # A server started by root is otherwise taken for a system-wide one.
-        if os.geteuid() == 0:
-            arguments.append("--system=false")
-        self.log = open(os.path.join(root, "pulse.log"), "wb")
-        self.process = subprocess.Popen(arguments, env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
-        wait_until("the sound server to answer", lambda: self.pactl("info") is not None, 20)
-
-    def pactl(self, *arguments):
-        """pactl's output, or None when it fails or the server does not answer."""
-        env = dict(self.env, PULSE_SERVER=self.address)
-        try:
-            done = subprocess.run(["pactl", *arguments], env=env, capture_output=True, text=True, timeout=5)
-        except subprocess.TimeoutExpired:
-            return None
-        return done.stdout if done.returncode == 0 else None
-
-    def game_connected(self):
-        clients = self.pactl("list", "clients")
-        check(clients is not None, "pactl list clients failed")
-        return "quillow" in clients.lower()
-
-    def freeze(self):
-        os.kill(self.process.pid, signal.SIGSTOP)
-
-    def thaw(self):
-        os.kill(self.process.pid, signal.SIGCONT)
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.thaw()
-        stop_process(self.process)
-        self.log.close()
-
-
-def sound_on(s):
-    return s.checked(s.menu_item("Options", "Sound", "On"))
-
-
-def sound_off(s):
-    return s.checked(s.menu_item("Options", "Sound", "Off"))
 
 
 def press_answered(s, letter):
@@ -108,19 +52,19 @@ def press_answered(s, letter):
 def switch_sound_on_and_hear(s, letter):
     """Switches sound on, then checks that an effect starts: a start that
     fails or does not begin in time would switch sound off again."""
-    s.choose_menu("Options", "Sound", "On")
-    wait_until("the check mark on Sound > On", lambda: sound_on(s))
+    s.switch_sound("On")
     time.sleep(1.0)
     press_answered(s, letter)
     time.sleep(FAILS_WITHIN)
-    check(sound_on(s), "sound switched off after the server went on")
+    check(s.sound_is("On"), "sound switched off after the server went on")
 
 
-def start_game(s, server, settings):
-    s.add_word_file("food", [WORD.lower()])
+def start_game(s, settings):
+    """Food (TURNIP) with `settings`, the game on the session's sound
+    server; prints how long its window took to show."""
+    s.add_word_files({"food": WORD})
     s.write_settings(settings)
     s.start_servers()
-    s.env["PULSE_SERVER"] = server.address
     shown = time.monotonic()
     s.start_game()
     print(f"main window shown after {(time.monotonic() - shown) * 1000:.0f} ms")
@@ -135,9 +79,9 @@ def close_promptly(s):
 
 def frozen_from_start_sound_on(s, server):
     server.freeze()
-    start_game(s, server, SOUND_ON)
+    start_game(s, SOUND_ON)
     press_answered(s, "A")
-    wait_until("sound to switch off", lambda: sound_off(s), SWITCHED_OFF_WITHIN)
+    s.wait_for_sound("Off", SWITCHED_OFF_WITHIN)
     press_answered(s, "B")
     server.thaw()
     switch_sound_on_and_hear(s, "C")
@@ -145,7 +89,7 @@ def frozen_from_start_sound_on(s, server):
 
 
 def frozen_from_start_sound_off(s, server):
-    start_game(s, server, SOUND_OFF)
+    start_game(s, SOUND_OFF)
     time.sleep(1.0)
     check(not server.game_connected(), "the game connected to the sound server with sound off")
     server.freeze()
@@ -157,15 +101,15 @@ def frozen_from_start_sound_off(s, server):
 
 
 def frozen_mid_game_for_long(s, server):
-    start_game(s, server, SOUND_ON)
+    start_game(s, SOUND_ON)
     time.sleep(1.0)
     press_answered(s, "A")
     time.sleep(FAILS_WITHIN)
-    check(sound_on(s), "the first effect did not play")
+    check(s.sound_is("On"), "the first effect did not play")
     server.freeze()
     frozen = time.monotonic()
     press_answered(s, "B")
-    wait_until("sound to switch off", lambda: sound_off(s), SWITCHED_OFF_WITHIN)
+    s.wait_for_sound("Off", SWITCHED_OFF_WITHIN)
     # Past libpulse's 30 s, after which a client stuck on the server stays
     # stuck when it comes back.
     time.sleep(max(0.0, 35 - (time.monotonic() - frozen)))
@@ -179,9 +123,8 @@ def starts_with_sound_end_cleanly(s, server):
     Exit at once, while the win still sounds: every start must end with
     status 0, keep sound on, and leave nothing playing behind."""
     starts = int(os.environ.get("QUILLOW_SOUND_SOAK_STARTS", "100"))
-    s.add_word_file("food", ["ox"])
+    s.add_word_files({"food": "ox"})
     s.start_servers()
-    s.env["PULSE_SERVER"] = server.address
     began = time.monotonic()
     for start in range(1, starts + 1):
         s.write_settings(SOUND_ON)
@@ -217,12 +160,12 @@ def helper_processes(s):
 def helper_ending_unasked_keeps_sound_on(s, server):
     """A helper that ends before any sound was asked for failed no sound:
     sound stays on, and Exit saves it on."""
-    start_game(s, server, SOUND_ON)
+    start_game(s, SOUND_ON)
     wait_until("the sound helper to start", lambda: helper_processes(s) != [], 5)
     for pid in helper_processes(s):
         os.kill(pid, signal.SIGKILL)
     time.sleep(2.0)
-    check(sound_on(s), "sound switched off when a helper ended with no sound asked for")
+    check(s.sound_is("On"), "sound switched off when a helper ended with no sound asked for")
     s.click(s.button("Exit"))
     s.answer("Quillow!", "Yes")
     check_equal(s.exit_status(10), 0, "exit status")
@@ -233,16 +176,14 @@ def late_failure_keeps_a_later_on(s, server):
     """With the server frozen, a wrong letter's sound fails 2 s later. The
     player switched sound off and on again before that: the failure belongs
     to the earlier sound, and the later choice stands."""
-    start_game(s, server, SOUND_ON)
+    start_game(s, SOUND_ON)
     time.sleep(1.0)
     server.freeze()
     press_answered(s, "A")
-    s.choose_menu("Options", "Sound", "Off")
-    wait_until("the check mark on Sound > Off", lambda: sound_off(s))
-    s.choose_menu("Options", "Sound", "On")
-    wait_until("the check mark on Sound > On", lambda: sound_on(s))
+    s.switch_sound("Off")
+    s.switch_sound("On")
     time.sleep(FAILS_WITHIN)
-    check(sound_on(s), "the late failure of the earlier sound switched sound off")
+    check(s.sound_is("On"), "the late failure of the earlier sound switched sound off")
     server.thaw()
     s.click(s.button("Exit"))
     s.answer("Quillow!", "Yes")
@@ -261,11 +202,7 @@ SCENARIOS = {
 
 
 def play_with_server(session, scenario):
-    server = PulseServer(session.root)
-    try:
-        scenario(session, server)
-    finally:
-        server.stop()
+    scenario(session, session.start_sound_server())
 
 
 def main(argv):

@@ -19,15 +19,15 @@ import sys
 import time
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from orca_session import OrcaSession  # noqa: E402
-from quillow_session import Failure, check, check_equal, run_scenario_command, wait_until  # noqa: E402
+from quillow_session import Failure, check, check_equal, run_scenario_command, settings_text, wait_until  # noqa: E402
 
 WORD = "TURNIP"
-FOOD = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n"
+FOOD = settings_text(2, sound=False)
 # What is said is checked, not how fast: a message must come, once, before
 # the next key's; this ceiling only catches one that never comes. How fast
-# it comes is measured by bench/speech_latency.py.
+# it comes is measured by bench/speech/run-speech-bench.
 CEILING = 5.0
 # The first message waits for the game to start and its window to show.
 STARTUP_CEILING = 30.0
@@ -113,8 +113,7 @@ def expect_said(s, keys, expected, settle=1.0):
 def start(s, first=f"New game: Food, {len(WORD)} letters", settings=FOOD, words=None):
     """The game on Food (TURNIP) and Animals (LLAMA), sound off, with Orca
     listening; the first game is told once the window is up."""
-    for name, word in (words or {"food": WORD, "animals": "LLAMA"}).items():
-        s.add_word_file(name, [word.lower()])
+    s.add_word_files({name: word.lower() for name, word in (words or {"food": WORD, "animals": "LLAMA"}).items()})
     s.write_settings(settings)
     s.start_all()
     said = heard_after(s, s.game_mark, 1.5, STARTUP_CEILING)
@@ -363,7 +362,7 @@ def one_key_a_second(s):
 def hyphenated_word(s):
     word = "JACK-O-LANTERN"
     start(s, "New game: Holidays, 12 letters, 3 words, with hyphens",
-          settings="[Category]\nFile= 3\n[Settings]\nPlaySound= 0\n", words={"holidays": word})
+          settings=settings_text(3, sound=False), words={"holidays": word})
     messages, said = step(s, ["o"])
     check_equal([text for _, text in messages], [right("O", "O", word)], "the game's messages after o")
     check(messages[0][0] <= CEILING, f"the guess came {messages[0][0]:.2f} s after o")
@@ -417,7 +416,7 @@ def state_key(s):
 
 
 def missing_file_told(s):
-    s.add_word_file("animals", ["llama"])
+    s.add_word_files({"animals": "llama"})
     s.write_settings(FOOD)
     s.start_all()
     said = heard_after(s, s.game_mark, 1.5, STARTUP_CEILING)

@@ -26,14 +26,11 @@ import tempfile
 import traceback
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from quillow_session import Failure, GameSession, check, check_equal, install_signal_cleanup, wait_until  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from quillow_session import (  # noqa: E402
+    LETTERS, Failure, GameSession, check, check_equal, install_signal_cleanup, settings_text, wait_until)
 
-ANIMALS_SOUND_OFF = "[Category]\nFile= 1\n[Settings]\nPlaySound= 0\n"
-
-
-def enabled_letters(session):
-    return [letter for letter, button in sorted(session.letter_buttons().items()) if session.enabled(button)]
+ANIMALS_SOUND_OFF = settings_text(1, sound=False)
 
 
 def window_class(session):
@@ -62,7 +59,7 @@ def check_installed_game(prefix):
         # The window shows after the first game has started, so the board
         # is settled by now; the wait only covers the accessibility bus.
         wait_until("the letter buttons to be enabled with animals.dat",
-                   lambda: len(enabled_letters(session)) == 26)
+                   lambda: session.enabled_letters() == LETTERS)
         check(session.word_row().replace("_", "").replace(" ", "") == "",
               f"the word row shows letters before any guess: {session.word_row()!r}")
         check("_" in session.word_row(), f"the word row shows no blanks: {session.word_row()!r}")
@@ -91,7 +88,7 @@ def check_installed_game(prefix):
         shutil.move(animals, moved)
         try:
             session.start_game()
-            check_equal(enabled_letters(session), [], "enabled letter buttons without animals.dat")
+            check_equal(session.enabled_letters(), "", "enabled letter buttons without animals.dat")
             check_equal(session.word_row(), "", "the word row without animals.dat")
             session.stop_game()
         finally:

@@ -27,9 +27,10 @@ import os
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-from quillow_session import Failure, GameSession, check, check_equal, install_signal_cleanup, wait_until  # noqa: E402
+from quillow_session import (  # noqa: E402
+    LETTERS, Failure, GameSession, check, check_equal, install_signal_cleanup, wait_until)
 
 # Another line ending, a comment, a section of no interest and a value
 # without a blank: whatever the reader makes of it, nobody rewrites it.
@@ -64,15 +65,13 @@ def check_dealt(s, category, sound):
     check_equal(message_boxes(s), [], "windows besides the main window")
     wait_until(f"status panel 2 to read 'Category is {category}'",
                lambda: s.status_panel(2) == f"Category is {category}", 5)
-    letters = s.letter_buttons()
-    disabled = sorted(name for name, button in letters.items() if not s.enabled(button))
-    check_equal(disabled, [], "disabled letter buttons")
+    check_equal(s.enabled_letters(), LETTERS, "enabled letter buttons")
     row = s.word_row()
     check("_" in row, f"the word row shows no blanks: {row!r}")
-    check(s.checked(s.menu_item("Options", "Select Game", category)), f"Select Game has no check mark on {category}")
+    check(s.has_check_mark("Options", "Select Game", category), f"Select Game has no check mark on {category}")
     other = "Off" if sound == "On" else "On"
-    check(s.checked(s.menu_item("Options", "Sound", sound)), f"Sound has no check mark on {sound}")
-    check(not s.checked(s.menu_item("Options", "Sound", other)), f"Sound has a check mark on {other}")
+    check(s.sound_is(sound), f"Sound has no check mark on {sound}")
+    check(not s.sound_is(other), f"Sound has a check mark on {other}")
 
 
 def new_player(s, default_settings):

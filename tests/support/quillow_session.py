@@ -1,16 +1,22 @@
-"""Runs the built game as a player meets it, for the end-to-end tests.
+"""Runs the built game as a player meets it: what every end-to-end runner,
+the install tests, the package's own test and the speech benchmark share.
 
 A GameSession owns everything one test starts: a temporary program folder
 holding a copy of the executable with the word and sound files the test
 chooses (or an installed game, run from its own folder), a temporary
 configuration and home folder, its own Xvfb server on a
 display the server picks itself, a private D-Bus session with its own
-accessibility bus, and the game. Everything is ended by process id when the
+accessibility bus, a private PulseAudio server when the test asks for one
+(PulseServer), and the game. Everything is ended by process id when the
 session closes.
 
 What the player sees is read through the accessibility bus (AT-SPI), the way
-a screen reader reads it: labels' texts, button states, windows and their
-titles. Clicks and keys go through xdotool to the real X server.
+a screen reader reads it: labels' texts, button states, menu check marks,
+windows and their titles. Clicks and keys go through xdotool to the real X
+server. The waits a scenario needs again and again (the game started on
+given word and settings files, a check mark, the sound switched) are
+methods of the session; run_scenario_command() is every runner's command
+line.
 """
 
 import contextlib
@@ -29,6 +35,8 @@ import time
 import traceback
 
 DEFAULT_TIMEOUT = 10.0
+# The letter buttons' names, in their order on the board.
+LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 AT_SPI_REGISTRY = "/usr/libexec/at-spi2-registryd"
 
@@ -145,6 +153,60 @@ def stop_process(process, grace=5.0):
         process.wait(grace)
 
 
+def settings_text(category, sound):
+    """The text of a settings file with the category numbered `category`
+    (1 Animals, 2 Food, 3 Holidays ...) and sound on or off, laid out as the
+    game writes it."""
+    return f"[Category]\nFile= {category}\n[Settings]\nPlaySound= {1 if sound else 0}\n"
+
+
+class PulseServer:
+    """A private PulseAudio server with a null sink, ended by its process id."""
+
+    def __init__(self, root):
+        self.home = os.path.join(root, "pulse")
+        runtime = os.path.join(self.home, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.address = f"unix:{runtime}/native"
+        self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home,
+                    "XDG_RUNTIME_DIR": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+                    "PULSE_RUNTIME_PATH": runtime}
+        arguments = ["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--load=module-null-sink",
+                     "--load=module-native-protocol-unix"]
+        # A server started by root is otherwise taken for a system-wide one.
+        if os.geteuid() == 0:
+            arguments.append("--system=false")
+        self.log = open(os.path.join(root, "pulse.log"), "wb")
+        self.process = subprocess.Popen(arguments, env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+        wait_until("the sound server to answer", lambda: self.pactl("info") is not None, 20)
+
+    def pactl(self, *arguments):
+        """pactl's output, or None when it fails or the server does not answer."""
+        env = dict(self.env, PULSE_SERVER=self.address)
+        try:
+            done = subprocess.run(["pactl", *arguments], env=env, capture_output=True, text=True, timeout=5)
+        except subprocess.TimeoutExpired:
+            return None
+        return done.stdout if done.returncode == 0 else None
+
+    def game_connected(self):
+        clients = self.pactl("list", "clients")
+        check(clients is not None, "pactl list clients failed")
+        return "quillow" in clients.lower()
+
+    def freeze(self):
+        os.kill(self.process.pid, signal.SIGSTOP)
+
+    def thaw(self):
+        os.kill(self.process.pid, signal.SIGCONT)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.thaw()
+        stop_process(self.process)
+        self.log.close()
+
+
 class GameSession(contextlib.AbstractContextManager):
     def __init__(self, quillow, words_tool, sounds_dir, installed=False):
         """With `installed`, `quillow` is an installed game, started as it
@@ -181,6 +243,7 @@ class GameSession(contextlib.AbstractContextManager):
         self.geometry_path = os.path.join(self.config, "Quillow", "Quillow.conf")
         self._xvfb = self._bus = self._launcher = self._registry = self.game = None
         self._window_manager = None
+        self._sound_server = None
         # The X screen, as Xvfb takes it; set before start_servers().
         self.screen = "1280x1024x24"
         self._board = None
@@ -200,6 +263,13 @@ class GameSession(contextlib.AbstractContextManager):
         built = subprocess.run([self.words_tool, "build", listing, os.path.join(self.program, f"{name}.dat")],
                                capture_output=True, text=True, timeout=30)
         check(built.returncode == 0, f"quillow-words build {name}: {built.stderr.strip()}")
+
+    def add_word_files(self, words):
+        """Builds a word file for each category of `words`, a dict of
+        category file name and its word or list of words:
+        {"food": "TURNIP", "animals": ["lion", "llama"]}."""
+        for name, listed in words.items():
+            self.add_word_file(name, [listed] if isinstance(listed, str) else listed)
 
     def add_raw_word_file(self, name, data):
         with open(os.path.join(self.program, f"{name}.dat"), "wb") as out:
@@ -243,8 +313,9 @@ class GameSession(contextlib.AbstractContextManager):
             "XDG_RUNTIME_DIR": self.runtime,
             "LANG": "C.UTF-8",
             # No sound server of the user's is reached and none is started:
-            # the game turns sound off by itself when it finds none.
-            "PULSE_SERVER": f"unix:{self.root}/no-pulse",
+            # the game reaches the session's own (start_sound_server) or
+            # none, and turns sound off by itself when it finds none.
+            "PULSE_SERVER": self._sound_server.address if self._sound_server else f"unix:{self.root}/no-pulse",
         }
         with open(os.path.join(self.root, "pulse-client.conf"), "w") as conf:
             conf.write("autospawn = no\n")
@@ -279,6 +350,18 @@ class GameSession(contextlib.AbstractContextManager):
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         import pyatspi
         self.atspi = pyatspi
+
+    def start_sound_server(self):
+        """Starts a private PulseAudio server with a null sink (a
+        PulseServer, stopped when the session closes) and returns it; a game
+        started from now on plays its sounds there."""
+        missing = [tool for tool in ("pulseaudio", "pactl") if not shutil.which(tool)]
+        check(not missing, f"missing {', '.join(missing)} (scripts/setup --test installs them)")
+        check(self._sound_server is None, "a session runs one sound server for the game")
+        self._sound_server = PulseServer(self.root)
+        if self.env is not None:
+            self.env["PULSE_SERVER"] = self._sound_server.address
+        return self._sound_server
 
     def start_window_manager(self):
         """Starts openbox on the session's display, as a desktop has a window
@@ -355,6 +438,16 @@ class GameSession(contextlib.AbstractContextManager):
                                      stdout=self._game_log, stderr=subprocess.STDOUT)
         if wait_for_main:
             self.wait_for_main_window()
+
+    def start_with(self, words, settings=None, wait_for_main=True):
+        """Builds the word files `words` (see add_word_files), writes the
+        settings file `settings` when given, starts the servers and then the
+        game; with `wait_for_main`, returns once its main window shows."""
+        self.add_word_files(words)
+        if settings is not None:
+            self.write_settings(settings)
+        self.start_servers()
+        self.start_game(wait_for_main)
 
     def stop_game(self):
         """Ends the game by its process id, so that another can start."""
@@ -528,6 +621,11 @@ class GameSession(contextlib.AbstractContextManager):
                 if found:
                     return found
         return None
+
+    def enabled_letters(self):
+        """The letters whose buttons are enabled, in order, as one string:
+        LETTERS in a game just dealt, "" on the empty board."""
+        return "".join(letter for letter, button in sorted(self.letter_buttons().items()) if self.enabled(button))
 
     def showing_labels(self):
         """The texts of the board's labels now showing, "The word is:" of the
@@ -750,6 +848,32 @@ class GameSession(contextlib.AbstractContextManager):
     def checked(self, acc):
         return acc.getState().contains(self.atspi.STATE_CHECKED)
 
+    def has_check_mark(self, *path):
+        """Whether the menu item at `path` ("Options", "Level", "Beginner")
+        carries its check mark."""
+        return self.checked(self.menu_item(*path))
+
+    def wait_for_check_mark(self, *path, timeout=DEFAULT_TIMEOUT):
+        """Waits until the menu item at `path` carries its check mark."""
+        wait_until(f"the check mark on {' > '.join(path)}", lambda: self.has_check_mark(*path), timeout)
+
+    def sound_is(self, setting):
+        """Whether Options > Sound has its check mark on `setting`, "On" or
+        "Off"."""
+        return self.has_check_mark("Options", "Sound", setting)
+
+    def wait_for_sound(self, setting, timeout=DEFAULT_TIMEOUT):
+        """Waits until sound is `setting`, "On" or "Off", by the check mark
+        in Options > Sound: after the player's choice, or a failed sound
+        that switched it off."""
+        self.wait_for_check_mark("Options", "Sound", setting, timeout=timeout)
+
+    def switch_sound(self, setting):
+        """Chooses Options > Sound > `setting` with the mouse and waits for
+        its check mark."""
+        self.choose_menu("Options", "Sound", setting)
+        self.wait_for_sound(setting)
+
     def choose_menu(self, *path):
         """Opens the menus along `path` with the mouse and clicks its last item."""
         for depth in range(1, len(path) + 1):
@@ -766,6 +890,8 @@ class GameSession(contextlib.AbstractContextManager):
 
     def __exit__(self, *exc):
         stop_process(self.game)
+        if self._sound_server:
+            self._sound_server.stop()
         stop_process(self._window_manager)
         stop_process(self._registry)
         stop_process(self._launcher)

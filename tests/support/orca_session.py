@@ -1,9 +1,10 @@
 """Debian's Orca screen reader listening to the game.
 
-Builds on the end-to-end session (quillow_session.py: Xvfb, a private D-Bus
-session, the accessibility bus and its registry, the game copied into a
-temporary program folder) and adds what a blind player has: a window manager
-(openbox), a PulseAudio null sink for speech, and Orca with a private HOME
+Builds on the tests' game session (quillow_session.py beside this file:
+Xvfb, a private D-Bus session, the accessibility bus and its registry, the
+game copied into a temporary program folder) and adds what a blind player
+has: a window manager (openbox), a PulseAudio null sink for speech (a
+PulseServer of Orca's; the game reaches none), and Orca with a private HOME
 and XDG folders, writing its debug log. What Orca says is read from the
 log's `SPEECH OUTPUT:` lines.
 
@@ -34,8 +35,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quillow_session import GameSession, Failure, check, wait_until, stop_process  # noqa: E402
-from game_sound_test import PulseServer  # noqa: E402
+from quillow_session import Failure, GameSession, PulseServer, check, stop_process, wait_until  # noqa: E402
 
 # "HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'" then the voice, as " voice=x",
 # "{...}", " {...}", "[{...}]", or nothing.
