@@ -104,6 +104,10 @@ private:
     bool boardTakesKeys() const;
     void stateKeyPressed(const QKeyEvent& event);
 
+    // Runs a command of the flow, `command(m_session, args...)`, and shows
+    // the update it returns; while a modal box is up it does neither.
+    template <typename Command, typename... Args>
+    void runCommand(Command command, Args&&... args);
     // Shows what a command changed, part by part in the update's order. The
     // one place where the flow's changes reach the window.
     void showUpdate(const SessionUpdate& update);

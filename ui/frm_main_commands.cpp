@@ -3,6 +3,8 @@
 // command of this window runs: an accessibility action reaches a control
 // that the box blocks for keys and the mouse.
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "frm_main.h"
 #include "settings/number_text.h"
@@ -11,67 +13,61 @@
 
 namespace quillow {
 
-void frmMain::cmdletter_Click(int index)
+template <typename Command, typename... Args>
+void frmMain::runCommand(Command command, Args&&... args)
 {
     if (blockedByModalBox())
         return;
-    showUpdate(m_session.cmdletter_Click(index));
+    showUpdate(std::invoke(command, m_session, std::forward<Args>(args)...));
+}
+
+void frmMain::cmdletter_Click(int index)
+{
+    runCommand(&GameSession::cmdletter_Click, index);
 }
 
 void frmMain::cmdNewGame_Click()
 {
-    if (blockedByModalBox())
-        return;
-    showUpdate(m_session.cmdNewGame_Click());
+    runCommand(&GameSession::cmdNewGame_Click);
 }
 
 void frmMain::onCategoryMenuClick(CategoryId id)
 {
-    if (blockedByModalBox())
-        return;
-    showUpdate(m_session.onCategoryMenuClick(id));
+    runCommand(&GameSession::onCategoryMenuClick, id);
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key)
 {
-    if (blockedByModalBox())
-        return;
-    showUpdate(m_session.tbToolBar_ButtonClick(key.toStdString()));
+    runCommand(&GameSession::tbToolBar_ButtonClick, key.toStdString());
 }
 
 void frmMain::onLevelMenuClick(Level level)
 {
-    if (blockedByModalBox())
-        return;
-    showUpdate(m_session.onLevelMenuClick(level));
+    runCommand(&GameSession::onLevelMenuClick, level);
 }
 
 void frmMain::mnuSoundOn_Click()
 {
-    if (blockedByModalBox())
-        return;
-    showUpdate(m_session.mnuSoundOn_Click());
+    runCommand(&GameSession::mnuSoundOn_Click);
 }
 
 void frmMain::mnuSoundOff_Click()
 {
-    if (blockedByModalBox())
-        return;
-    showUpdate(m_session.mnuSoundOff_Click());
+    runCommand(&GameSession::mnuSoundOff_Click);
 }
 
 void frmMain::cmdExit_Click()
 {
-    if (blockedByModalBox())
-        return;
-    // From the question to the program's end, a window that stops answering
-    // (Qt's X11 code can wait for good with no spare file descriptor) ends
-    // the program rather than leave it frozen.
-    watchdog::watchAnswers("the window stopped answering at Exit");
-    const SessionUpdate update = m_session.cmdExit_Click();
-    if (!update.quit)
-        watchdog::stopWatching();
-    showUpdate(update);
+    runCommand([](GameSession& session) {
+        // From the question to the program's end, a window that stops
+        // answering (Qt's X11 code can wait for good with no spare file
+        // descriptor) ends the program rather than leave it frozen.
+        watchdog::watchAnswers("the window stopped answering at Exit");
+        SessionUpdate update = session.cmdExit_Click();
+        if (!update.quit)
+            watchdog::stopWatching();
+        return update;
+    });
 }
 
 void frmMain::showUpdate(const SessionUpdate& update)
