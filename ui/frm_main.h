@@ -9,7 +9,6 @@
 #include <QToolBar>
 
 #include <array>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -125,7 +124,6 @@ private:
     void ShowWord(int places);
     void EnableCmdLetters();
     void DisableCmdLetters();
-    void UpDateStatusBar(std::int16_t Games, std::int16_t Hangs);
     void checkCategoryMenuItem(CategoryId id);
     void checkLevelMenuItems(Level level);
     void checkSoundMenuItems(bool on);

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "frm_main.h"
-#include "settings/number_text.h"
 #include "sound/sound_effects.h"
 #include "ui/watchdog.h"
 
@@ -107,8 +106,6 @@ void frmMain::showUpdate(const SessionUpdate& update)
         ShowWord(update.placesSpelledOut);
     for (const auto& [panel, text] : update.panels)
         m_statusBar->setPanelText(static_cast<int>(panel), QString::fromStdString(text));
-    if (update.counters)
-        UpDateStatusBar(update.counters->first, update.counters->second);
     if (update.categoryChecked)
         checkCategoryMenuItem(*update.categoryChecked);
     if (update.levelChecked)
@@ -135,13 +132,6 @@ void frmMain::applyChange(const GameChange& change)
     }
     if (change.figurePartAdded >= 0)
         figurePart(change.figurePartAdded)->show();
-}
-
-void frmMain::UpDateStatusBar(std::int16_t Games, std::int16_t Hangs)
-{
-    // A count is written with its sign position: " 7", "-1".
-    m_statusBar->setPanelText(static_cast<int>(StatusPanel::Games), QString::fromStdString(numberText(Games)));
-    m_statusBar->setPanelText(static_cast<int>(StatusPanel::Wins), QString::fromStdString(numberText(Hangs)));
 }
 
 void frmMain::checkSoundMenuItems(bool on)
