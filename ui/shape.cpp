@@ -10,7 +10,8 @@
 
 namespace quillow {
 
-ShapeWidget::ShapeWidget(QWidget* parent, const QString& name, Kind kind) : QWidget(parent), m_kind(kind)
+ShapeWidget::ShapeWidget(QWidget* parent, const QString& name, Kind kind, int widthPx, QColor color)
+    : QWidget(parent), m_kind(kind), m_width(widthPx), m_color(color)
 {
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -20,24 +21,19 @@ ShapeWidget::ShapeWidget(QWidget* parent, const QString& name, Kind kind) : QWid
 ShapeWidget* ShapeWidget::line(QWidget* parent, const QString& name, QPointF from, QPointF to, int widthPx,
                                QColor color)
 {
-    auto* shape = new ShapeWidget(parent, name, Kind::Line);
+    auto* shape = new ShapeWidget(parent, name, Kind::Line, widthPx, color);
     shape->m_from = from;
     shape->m_to = to;
-    shape->m_width = widthPx;
-    shape->m_color = color;
-    const QRectF bounds = QRectF(from / kTwipsPerPixel, to / kTwipsPerPixel).normalized();
-    shape->placeOver(bounds);
+    shape->placeOver(QRectF(from / kTwipsPerPixel, to / kTwipsPerPixel).normalized());
     return shape;
 }
 
 ShapeWidget* ShapeWidget::rule(QWidget* parent, const QString& name, QPointF from, QPointF to, int widthPx,
                                QColor color)
 {
-    auto* shape = new ShapeWidget(parent, name, Kind::Rule);
+    auto* shape = new ShapeWidget(parent, name, Kind::Rule, widthPx, color);
     shape->m_from = from;
     shape->m_to = to;
-    shape->m_width = widthPx;
-    shape->m_color = color;
     const int left = px(std::min(from.x(), to.x()));
     const int top = px(std::min(from.y(), to.y()));
     const int right = px(std::max(from.x(), to.x()));
@@ -48,9 +44,7 @@ ShapeWidget* ShapeWidget::rule(QWidget* parent, const QString& name, QPointF fro
 
 ShapeWidget* ShapeWidget::circle(QWidget* parent, const QString& name, QRectF box, int widthPx, QColor color)
 {
-    auto* shape = new ShapeWidget(parent, name, Kind::Circle);
-    shape->m_width = widthPx;
-    shape->m_color = color;
+    auto* shape = new ShapeWidget(parent, name, Kind::Circle, widthPx, color);
     shape->m_diameter = std::min(box.width(), box.height());
     shape->m_centre = box.center();
     const double r = shape->m_diameter / 2.0 / kTwipsPerPixel;

@@ -51,7 +51,7 @@ protected:
 private:
     enum class Kind { Line, Rule, Circle };
 
-    ShapeWidget(QWidget* parent, const QString& name, Kind kind);
+    ShapeWidget(QWidget* parent, const QString& name, Kind kind, int widthPx, QColor color);
     void placeOver(QRectF boundsPx);
     void paintRule(QPainter& painter) const;
 
