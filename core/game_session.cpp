@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/codepage.h"
+#include "core/number_text.h"
 
 namespace quillow {
 
@@ -217,14 +218,14 @@ SessionUpdate GameSession::cmdletter_Click(int index)
     switch (change.outcome) {
     case LetterOutcome::Won:
         m_pending.statusText = "You Win!";
-        m_pending.counters = {game.GamesPlayed, game.GamesWon};
+        UpDateStatusBar(game.GamesPlayed, game.GamesWon);
         m_pending.sound = SoundCue::Win;
         break;
     case LetterOutcome::Lost:
         m_pending.wordIsShown = true;
         m_pending.statusText = "You Lost!";
         m_pending.placesSpelledOut = std::min<int>(game.LastLetterIndex + 1, kPlaceCount);
-        m_pending.counters = {game.GamesPlayed, game.GamesWon};
+        UpDateStatusBar(game.GamesPlayed, game.GamesWon);
         m_pending.sound = SoundCue::End;
         break;
     case LetterOutcome::Wrong: m_pending.sound = SoundCue::Lost; break;
@@ -397,6 +398,13 @@ void GameSession::ClearAllItems()
 void GameSession::setPanel(StatusPanel panel, std::string text)
 {
     m_pending.panels.emplace_back(panel, std::move(text));
+}
+
+void GameSession::UpDateStatusBar(std::int16_t Games, std::int16_t Hangs)
+{
+    // A count is written with its sign position: " 7".
+    setPanel(StatusPanel::Games, numberText(Games));
+    setPanel(StatusPanel::Wins, numberText(Hangs));
 }
 
 void GameSession::setAllLetters(bool enabled)

@@ -64,10 +64,9 @@ struct SessionUpdate {
     // The lower row spells the word out (a lost game): its first this many
     // places show, one for each of the word's places.
     int placesSpelledOut = 0;
-    // Status panel texts, in the order written; a later one wins.
+    // Status panel texts, in the order written; a later one wins. The
+    // games played and won come as panels 4 and 6 when they changed.
     std::vector<std::pair<StatusPanel, std::string>> panels;
-    // The games played and won, when they changed (panels 4 and 6).
-    std::optional<std::pair<std::int16_t, std::int16_t>> counters;
     // The Select Game item carrying the check mark, 0 for none.
     std::optional<CategoryId> categoryChecked;
     // The level whose Level item carries the check mark.
@@ -226,6 +225,8 @@ private:
     void DisplayCategoryFile();
     void ClearAllItems();
     void setPanel(StatusPanel panel, std::string text);
+    // Writes the games played and won into their panels.
+    void UpDateStatusBar(std::int16_t Games, std::int16_t Hangs);
     void setAllLetters(bool enabled);
     void announcePress(const GameChange& change);
     // "Food, 6 letters", "Holidays, 12 letters, 3 words, with hyphens".

@@ -175,11 +175,4 @@ std::int16_t parseNumberText(std::string_view text)
     return toInteger16(numberValue(text));
 }
 
-std::string numberText(std::int16_t value)
-{
-    std::string text = value < 0 ? std::string() : std::string(" ");
-    text += std::to_string(value);
-    return text;
-}
-
 }  // namespace quillow

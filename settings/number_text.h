@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+// numberText, the writing side of parseNumberText, lives in the core, which
+// writes the counters with it.
+#include "core/number_text.h"
+
 namespace quillow {
 
 // The leading number of `text`. Spaces, tabs and line feeds are skipped
@@ -27,10 +31,5 @@ std::int16_t toInteger16(double value);
 
 // toInteger16(numberValue(text)): how a settings value is read.
 std::int16_t parseNumberText(std::string_view text);
-
-// The decimal digits of `value` after a sign position: a space for 0 and
-// positive values, '-' for negative ones (" 3", " 0", "-1"). This is how
-// settings values are written and how the window shows its counters.
-std::string numberText(std::int16_t value);
 
 }  // namespace quillow

@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include <algorithm>
 #include <utility>
 
 #include "ui/appearance.h"
 #include "ui/centring.h"
+#include "ui/shape.h"
 #include "ui/twips.h"
 #include "ui/version.h"
 
@@ -63,40 +63,6 @@ constexpr LineShape kLines[] = {
 
 }  // namespace
 
-LineControl::LineControl(double x1, double y1, double x2, double y2, QColor borderColor, int borderWidth,
-                         QWidget* parent)
-    : QWidget(parent), m_x1(x1), m_y1(y1), m_x2(x2), m_y2(y2), m_borderColor(borderColor), m_borderWidth(borderWidth)
-{
-    const int left = px(std::min(x1, x2));
-    const int top = px(std::min(y1, y2));
-    const int right = px(std::max(x1, x2));
-    const int bottom = px(std::max(y1, y2));
-    setGeometry(left, top, std::max(right - left, borderWidth), std::max(bottom - top, borderWidth));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void LineControl::setBorderColor(const QColor& colour)
-{
-    if (colour == m_borderColor)
-        return;
-    m_borderColor = colour;
-    update();
-}
-
-void LineControl::paintEvent(QPaintEvent*)
-{
-    // Drawn in logical pixels without antialiasing, so a line keeps its
-    // full colour and whole-pixel width at any device-pixel ratio.
-    QPainter painter(this);
-    QPen pen(m_borderColor, m_borderWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
-    const double half = m_borderWidth / 2.0;
-    const QPointF from(px(m_x1) - x() + (m_x1 == m_x2 ? half : 0.0), px(m_y1) - y() + (m_y1 == m_y2 ? half : 0.0));
-    const QPointF to(px(m_x2) - x() + (m_x1 == m_x2 ? half : 0.0), px(m_y2) - y() + (m_y1 == m_y2 ? half : 0.0));
-    painter.drawLine(from, to);
-}
-
 PictureBox::PictureBox(QIcon picture, QColor background, QWidget* parent)
     : QWidget(parent), m_picture(std::move(picture)), m_background(background)
 {
@@ -133,8 +99,8 @@ frmAbout::frmAbout(QWidget* owner)
 
     for (std::size_t i = 0; i < std::size(kLines); ++i) {
         const LineShape& shape = kLines[i];
-        Line1[i] = new LineControl(shape.x1, shape.y1, shape.x2, shape.y2, colorFromBgr(shape.bgr), shape.width, this);
-        Line1[i]->setObjectName(QStringLiteral("Line1_%1").arg(i));
+        Line1[i] = ShapeWidget::rule(this, QStringLiteral("Line1_%1").arg(i), {shape.x1, shape.y1},
+                                     {shape.x2, shape.y2}, shape.width, colorFromBgr(shape.bgr));
     }
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -181,7 +147,7 @@ void frmAbout::applyColours()
     const bool darkFace = faceColour.lightness() < 128;
     for (std::size_t i = 0; i < std::size(kLines); ++i) {
         const QColor drawn = colorFromBgr(kLines[i].bgr);
-        Line1[i]->setBorderColor(darkFace ? readableColor(drawn, faceColour, faceText) : drawn);
+        Line1[i]->setColor(darkFace ? readableColor(drawn, faceColour, faceText) : drawn);
     }
 }
 

@@ -12,43 +12,7 @@ class QPushButton;
 
 namespace quillow {
 
-// A straight line drawn on a window, given like the window's other controls:
-// its two end points in twips from the client area's top-left corner, its
-// colour and its width in pixels. A line of width w covers the w pixel rows
-// (or columns) starting at its coordinate. It draws as solid colour at any
-// device-pixel ratio.
-class LineControl : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(double x1 READ x1 CONSTANT)
-    Q_PROPERTY(double y1 READ y1 CONSTANT)
-    Q_PROPERTY(double x2 READ x2 CONSTANT)
-    Q_PROPERTY(double y2 READ y2 CONSTANT)
-    Q_PROPERTY(QColor borderColor READ borderColor)
-    Q_PROPERTY(int borderWidth READ borderWidth CONSTANT)
-
-public:
-    LineControl(double x1, double y1, double x2, double y2, QColor borderColor, int borderWidth, QWidget* parent);
-
-    double x1() const { return m_x1; }
-    double y1() const { return m_y1; }
-    double x2() const { return m_x2; }
-    double y2() const { return m_y2; }
-    QColor borderColor() const { return m_borderColor; }
-    // Draws the line in `colour` from now on.
-    void setBorderColor(const QColor& colour);
-    int borderWidth() const { return m_borderWidth; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    double m_x1;
-    double m_y1;
-    double m_x2;
-    double m_y2;
-    QColor m_borderColor;
-    int m_borderWidth;
-};
+class ShapeWidget;
 
 // A borderless picture box: its background colour (transparent lets its
 // parent show through) with an icon drawn over its whole area, rendered at
@@ -92,7 +56,7 @@ private:
     QLabel* lblTitle;
     QLabel* lblVersion;
     QPushButton* cmdOK;
-    std::array<LineControl*, 6> Line1{};
+    std::array<ShapeWidget*, 6> Line1{};
 };
 
 // Opens a fresh About box, modal over owner (or over the whole application

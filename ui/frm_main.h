@@ -9,7 +9,6 @@
 #include <QToolBar>
 
 #include <array>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -104,6 +103,10 @@ private:
     bool boardTakesKeys() const;
     void stateKeyPressed(const QKeyEvent& event);
 
+    // Runs a command of the flow, `command(m_session, args...)`, and shows
+    // the update it returns; while a modal box is up it does neither.
+    template <typename Command, typename... Args>
+    void runCommand(Command command, Args&&... args);
     // Shows what a command changed, part by part in the update's order. The
     // one place where the flow's changes reach the window.
     void showUpdate(const SessionUpdate& update);
@@ -121,7 +124,6 @@ private:
     void ShowWord(int places);
     void EnableCmdLetters();
     void DisableCmdLetters();
-    void UpDateStatusBar(std::int16_t Games, std::int16_t Hangs);
     void checkCategoryMenuItem(CategoryId id);
     void checkLevelMenuItems(Level level);
     void checkSoundMenuItems(bool on);

@@ -3,75 +3,70 @@
 // command of this window runs: an accessibility action reaches a control
 // that the box blocks for keys and the mouse.
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "frm_main.h"
-#include "settings/number_text.h"
 #include "sound/sound_effects.h"
 #include "ui/watchdog.h"
 
 namespace quillow {
 
-void frmMain::cmdletter_Click(int index)
+template <typename Command, typename... Args>
+void frmMain::runCommand(Command command, Args&&... args)
 {
     if (blockedByModalBox())
         return;
-    showUpdate(m_session.cmdletter_Click(index));
+    showUpdate(std::invoke(command, m_session, std::forward<Args>(args)...));
+}
+
+void frmMain::cmdletter_Click(int index)
+{
+    runCommand(&GameSession::cmdletter_Click, index);
 }
 
 void frmMain::cmdNewGame_Click()
 {
-    if (blockedByModalBox())
-        return;
-    showUpdate(m_session.cmdNewGame_Click());
+    runCommand(&GameSession::cmdNewGame_Click);
 }
 
 void frmMain::onCategoryMenuClick(CategoryId id)
 {
-    if (blockedByModalBox())
-        return;
-    showUpdate(m_session.onCategoryMenuClick(id));
+    runCommand(&GameSession::onCategoryMenuClick, id);
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key)
 {
-    if (blockedByModalBox())
-        return;
-    showUpdate(m_session.tbToolBar_ButtonClick(key.toStdString()));
+    runCommand(&GameSession::tbToolBar_ButtonClick, key.toStdString());
 }
 
 void frmMain::onLevelMenuClick(Level level)
 {
-    if (blockedByModalBox())
-        return;
-    showUpdate(m_session.onLevelMenuClick(level));
+    runCommand(&GameSession::onLevelMenuClick, level);
 }
 
 void frmMain::mnuSoundOn_Click()
 {
-    if (blockedByModalBox())
-        return;
-    showUpdate(m_session.mnuSoundOn_Click());
+    runCommand(&GameSession::mnuSoundOn_Click);
 }
 
 void frmMain::mnuSoundOff_Click()
 {
-    if (blockedByModalBox())
-        return;
-    showUpdate(m_session.mnuSoundOff_Click());
+    runCommand(&GameSession::mnuSoundOff_Click);
 }
 
 void frmMain::cmdExit_Click()
 {
-    if (blockedByModalBox())
-        return;
-    // From the question to the program's end, a window that stops answering
-    // (Qt's X11 code can wait for good with no spare file descriptor) ends
-    // the program rather than leave it frozen.
-    watchdog::watchAnswers("the window stopped answering at Exit");
-    const SessionUpdate update = m_session.cmdExit_Click();
-    if (!update.quit)
-        watchdog::stopWatching();
-    showUpdate(update);
+    runCommand([](GameSession& session) {
+        // From the question to the program's end, a window that stops
+        // answering (Qt's X11 code can wait for good with no spare file
+        // descriptor) ends the program rather than leave it frozen.
+        watchdog::watchAnswers("the window stopped answering at Exit");
+        SessionUpdate update = session.cmdExit_Click();
+        if (!update.quit)
+            watchdog::stopWatching();
+        return update;
+    });
 }
 
 void frmMain::showUpdate(const SessionUpdate& update)
@@ -111,8 +106,6 @@ void frmMain::showUpdate(const SessionUpdate& update)
         ShowWord(update.placesSpelledOut);
     for (const auto& [panel, text] : update.panels)
         m_statusBar->setPanelText(static_cast<int>(panel), QString::fromStdString(text));
-    if (update.counters)
-        UpDateStatusBar(update.counters->first, update.counters->second);
     if (update.categoryChecked)
         checkCategoryMenuItem(*update.categoryChecked);
     if (update.levelChecked)
@@ -139,13 +132,6 @@ void frmMain::applyChange(const GameChange& change)
     }
     if (change.figurePartAdded >= 0)
         figurePart(change.figurePartAdded)->show();
-}
-
-void frmMain::UpDateStatusBar(std::int16_t Games, std::int16_t Hangs)
-{
-    // A count is written with its sign position: " 7", "-1".
-    m_statusBar->setPanelText(static_cast<int>(StatusPanel::Games), QString::fromStdString(numberText(Games)));
-    m_statusBar->setPanelText(static_cast<int>(StatusPanel::Wins), QString::fromStdString(numberText(Hangs)));
 }
 
 void frmMain::checkSoundMenuItems(bool on)

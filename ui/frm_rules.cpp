@@ -112,10 +112,6 @@ void frmRules::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
-    auto* hint = new RulesLine(closeHint(), this);
-    hint->setObjectName(QStringLiteral("closeHint"));
-    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    hint->setGeometry(0, 0, metrics.horizontalAdvance(closeHint()), metrics.height());
     int top = 0;
     for (const QString& line : lines()) {
         if (!line.isEmpty())

@@ -206,7 +206,8 @@ TEST_F(Session, NewGameDuringAGameAsksFirst)
     EXPECT_EQ(game().WrongGuesses, 0);
     // The abandoned game is not counted.
     EXPECT_EQ(game().GamesPlayed, 0);
-    EXPECT_FALSE(yes.counters);
+    EXPECT_EQ(panel(yes, StatusPanel::Games), std::nullopt);
+    EXPECT_EQ(panel(yes, StatusPanel::Wins), std::nullopt);
 
     // After a win or a loss the next game starts without a question.
     session.cmdletter_Click('T' - 'A');
@@ -303,6 +304,8 @@ struct PressCase {
     SoundCue sound;
     std::optional<std::string> status;
     std::string announcement;
+    // The games played and won, written only when a game ends.
+    std::vector<std::pair<StatusPanel, std::string>> panels = {};
 };
 
 void PrintTo(const PressCase& c, std::ostream* os)
@@ -325,8 +328,7 @@ TEST_P(LetterPress, HandsTheWindowTheChangeTextsCountersAndSound)
     EXPECT_EQ(update.statusText, GetParam().status);
     EXPECT_EQ(phraseToText(update.announcement), GetParam().announcement);
     EXPECT_FALSE(session.isLetterEnabled(GetParam().last - 'A'));
-    const bool ended = GetParam().outcome == LetterOutcome::Won || GetParam().outcome == LetterOutcome::Lost;
-    EXPECT_EQ(update.counters.has_value(), ended);
+    EXPECT_EQ(update.panels, GetParam().panels);
     EXPECT_EQ(update.placesSpelledOut, GetParam().outcome == LetterOutcome::Lost ? 5 : 0);
     EXPECT_EQ(update.wordIsShown, GetParam().outcome == LetterOutcome::Lost ? std::optional(true) : std::nullopt);
 }
@@ -349,11 +351,40 @@ INSTANTIATE_TEST_SUITE_P(
                   SoundCue::Lost,
                   {},
                   "F wrong, 1 left. Word: blank blank blank blank blank"},
-        PressCase{"won", "LM", 'A', LetterOutcome::Won, SoundCue::Win, "You Win!",
-                  "A right. You Win! The word is LLAMA"},
-        PressCase{"lost", "BCDEF", 'G', LetterOutcome::Lost, SoundCue::End, "You Lost!",
-                  "G wrong. You Lost! The word is LLAMA"}),
+        PressCase{"won",
+                  "LM",
+                  'A',
+                  LetterOutcome::Won,
+                  SoundCue::Win,
+                  "You Win!",
+                  "A right. You Win! The word is LLAMA",
+                  {{StatusPanel::Games, " 1"}, {StatusPanel::Wins, " 1"}}},
+        PressCase{"lost",
+                  "BCDEF",
+                  'G',
+                  LetterOutcome::Lost,
+                  SoundCue::End,
+                  "You Lost!",
+                  "G wrong. You Lost! The word is LLAMA",
+                  {{StatusPanel::Games, " 1"}, {StatusPanel::Wins, " 0"}}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The counters are written as the status bar shows them, a space for the
+// sign before the digits, and stay at 32767 from there on.
+TEST_F(Session, CountersComeAsPanelTextsThatStopAt32767)
+{
+    const std::vector<std::pair<StatusPanel, std::string>> atTheLimit{{StatusPanel::Games, " 32767"},
+                                                                      {StatusPanel::Wins, " 32767"}};
+    words("animals", {{1, "A"}});
+    load(1);
+    for (int played = 1; played < 32767; ++played) {
+        session.cmdletter_Click(0);
+        session.cmdNewGame_Click();
+    }
+    EXPECT_EQ(session.cmdletter_Click(0).panels, atTheLimit);
+    session.cmdNewGame_Click();
+    EXPECT_EQ(session.cmdletter_Click(0).panels, atTheLimit);
+}
 
 TEST_F(Session, AfterTheEndAPressOnlyMovesTheFocusAndATypedLetterNeedsItsButton)
 {

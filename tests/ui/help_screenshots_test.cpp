@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -15,18 +12,15 @@
 #include "ui/frm_about.h"
 #include "ui/frm_rules.h"
 #include "ui/twips.h"
-#include "tests/support/own_xvfb.h"
+#include "screenshot_harness.h"
 #include "tests/support/wait_for_paint.h"
 
 // Pictures of the How To Play window and the About box as an X server shows
-// them, at scale 1 and 2. The test starts its own Xvfb, runs this executable
-// again on it (with QUILLOW_HELP_SCREENSHOT_DIR set, which makes the same test
-// take the pictures instead), checks the pictures and stops its server.
+// them, at scale 1 and 2, each taken on the test's own Xvfb
+// (screenshot_harness.h).
 
 namespace quillow {
 namespace {
-
-constexpr const char* kShotDirVariable = "QUILLOW_HELP_SCREENSHOT_DIR";
 
 // Saves the window's client area and the whole screen once the modal window
 // is up and has painted itself on the server, then closes it.
@@ -54,12 +48,6 @@ void takeScreenshots(const QString& dir)
     showAbout(&owner);
 }
 
-QImage load(const QString& path)
-{
-    QImage image(path);
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 int countPixels(const QImage& image, const std::function<bool(QRgb)>& wanted)
 {
     int count = 0;
@@ -71,34 +59,16 @@ int countPixels(const QImage& image, const std::function<bool(QRgb)>& wanted)
 
 TEST(HelpScreenshots, savesBothWindowsAtScaleOneAndTwoOnOwnXvfb)
 {
-    const QString shotDir = qEnvironmentVariable(kShotDirVariable);
-    if (!shotDir.isEmpty()) {
-        takeScreenshots(shotDir);
-        return;
-    }
-
-    testing::OwnXvfb server;
-    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
-    const QString dir = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../screenshots/help");
-    ASSERT_TRUE(QDir().mkpath(dir));
-
-    for (int scale : {1, 2}) {
-        QString output;
-        ASSERT_EQ(testing::rerunOnDisplay(server.display(), scale, kShotDirVariable, dir,
-                                          "HelpScreenshots.savesBothWindowsAtScaleOneAndTwoOnOwnXvfb", output),
-                  0)
-            << "scale " << scale << "\n"
-            << output.toStdString();
-
+    testing::screenshotsAtScales("help", {1, 2}, takeScreenshots, [](const QString& dir, int scale) {
         const QString suffix = QString("@%1x").arg(scale);
         // With no window manager on the server there is no frame, so the
         // client area is the whole 7000 x 5000 twips.
-        const QImage rules = load(dir + "/rules" + suffix + ".png");
+        const QImage rules = testing::loadScreenshot(dir + "/rules" + suffix + ".png");
         EXPECT_EQ(rules.size(), QSize(px(7000), px(5000)) * scale);
         EXPECT_EQ(rules.pixel(rules.width() - 1, rules.height() - 1), qRgb(0, 0, 128));
         EXPECT_GT(countPixels(rules, [](QRgb c) { return c == qRgb(255, 255, 255); }), 500 * scale * scale);
 
-        const QImage about = load(dir + "/about" + suffix + ".png");
+        const QImage about = testing::loadScreenshot(dir + "/about" + suffix + ".png");
         EXPECT_EQ(about.size(), QSize(383, 324) * scale);
         const auto darkRed = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 60 && qBlue(c) < 60; };
         EXPECT_GT(countPixels(about, darkRed), 100 * scale * scale) << "the red title";
@@ -119,7 +89,7 @@ TEST(HelpScreenshots, savesBothWindowsAtScaleOneAndTwoOnOwnXvfb)
         EXPECT_EQ(about.pixel(64 * scale - 1, 56 * scale - 1), lightGrey) << suffix.toStdString();
         EXPECT_NE(about.pixel(32 * scale - 1, 24 * scale), lightGrey) << suffix.toStdString();
         EXPECT_NE(about.pixel(32 * scale, 56 * scale), lightGrey) << suffix.toStdString();
-    }
+    });
 }
 
 }  // namespace

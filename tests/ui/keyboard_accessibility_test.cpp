@@ -112,6 +112,10 @@ TEST_F(KeyboardAndAccess, NothingBehindAModalBoxActsOnAnAccessibilityAction)
     ASSERT_TRUE(h.action("mnuSoundOff")->isChecked());
     h.action("mnuSoundOn")->trigger();
     h.action("mnuBeginner")->trigger();
+    // Each of these would ask or refuse with a box of its own.
+    press(h.button("cmdExit"));
+    h.categoryItem(0)->trigger();
+    h.action("tbToolBar_Home")->trigger();
     type("zq");
     EXPECT_EQ(h.partsShown(), 0);
     EXPECT_TRUE(h.letter('Z' - 'A')->isEnabled());

@@ -1,29 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
-#include <QProcess>
 #include <QTest>
 #include <QTextStream>
 
 #include "main_window_harness.h"
-#include "tests/support/own_xvfb.h"
+#include "screenshot_harness.h"
 #include "tests/support/wait_for_paint.h"
 #include "ui/twips.h"
 
-// Pictures of the main window as an X server shows it, at scale 1, 2 and 3.
-// The test starts its own Xvfb, runs this executable again on it (with
-// QUILLOW_MAIN_SCREENSHOT_DIR set, which makes the same test take the
-// picture instead), checks the pictures and stops its server.
+// Pictures of the main window as an X server shows it, at scale 1, 2 and 3,
+// each taken on the test's own Xvfb (screenshot_harness.h).
 
 namespace quillow {
 namespace {
 
-constexpr const char* kShotDirVariable = "QUILLOW_MAIN_SCREENSHOT_DIR";
-constexpr const char* kLookDirVariable = "QUILLOW_MAIN_LOOK_SCREENSHOT_DIR";
 const QRgb kBoardGreen = qRgb(0, 128, 0);
 
 // A game in progress: LLAMA with L found and two wrong letters.
@@ -44,33 +38,10 @@ void takeScreenshot(const QString& dir)
     EXPECT_TRUE(h.window->clientArea()->grab().save(dir + "/client@" + scale + "x.png"));
 }
 
-QImage load(const QString& path)
-{
-    return QImage(path).convertToFormat(QImage::Format_RGB32);
-}
-
 TEST(MainScreenshots, ClientAreaKeepsItsSizeAndDrawingAtEveryScale)
 {
-    const QString shotDir = qEnvironmentVariable(kShotDirVariable);
-    if (!shotDir.isEmpty()) {
-        takeScreenshot(shotDir);
-        return;
-    }
-
-    testing::OwnXvfb server;
-    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
-    const QString dir = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../screenshots/main");
-    ASSERT_TRUE(QDir().mkpath(dir));
-
-    for (int scale : {1, 2, 3}) {
-        QString output;
-        ASSERT_EQ(testing::rerunOnDisplay(server.display(), scale, kShotDirVariable, dir,
-                                          "MainScreenshots.ClientAreaKeepsItsSizeAndDrawingAtEveryScale", output),
-                  0)
-            << "scale " << scale << "\n"
-            << output.toStdString();
-
-        const QImage client = load(dir + QString("/client@%1x.png").arg(scale));
+    testing::screenshotsAtScales("main", {1, 2, 3}, takeScreenshot, [](const QString& dir, int scale) {
+        const QImage client = testing::loadScreenshot(dir + QString("/client@%1x.png").arg(scale));
         ASSERT_EQ(client.size(), QSize(px(8628), px(5736)) * scale) << "scale " << scale;
         // The green board, the blue gallows post and a black figure line,
         // each at its place in device pixels.
@@ -95,7 +66,7 @@ TEST(MainScreenshots, ClientAreaKeepsItsSizeAndDrawingAtEveryScale)
                 red += (qRed(c) > 178 && qGreen(c) < 90 && qBlue(c) < 90) ? 1 : 0;
             }
         EXPECT_GT(red, 150 * scale * scale) << "scale " << scale;
-    }
+    });
 }
 
 // Pops `menu` up, saves its picture as NAME@Sx.png and, in NAME@Sx.txt, one
@@ -191,25 +162,10 @@ int inkInRow(const QImage& image, int y, int left, int right)
 
 TEST(MainScreenshots, StandardBarsMenuMarksAndClearWordRowAtEveryScale)
 {
-    const QString shotDir = qEnvironmentVariable(kLookDirVariable);
-    if (!shotDir.isEmpty()) {
-        takeLookScreenshots(shotDir);
-        return;
-    }
-
-    testing::OwnXvfb server;
-    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
-    const QString dir = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../screenshots/look");
-    ASSERT_TRUE(QDir().mkpath(dir));
-
-    for (int scale : {1, 2, 3}) {
-        QString output;
-        ASSERT_EQ(testing::rerunOnDisplay(server.display(), scale, kLookDirVariable, dir,
-                                          "MainScreenshots.StandardBarsMenuMarksAndClearWordRowAtEveryScale", output),
-                  0)
-            << "scale " << scale << "\n"
-            << output.toStdString();
-        const auto shot = [&](const char* name) { return load(dir + QString("/%1@%2x.png").arg(name).arg(scale)); };
+    testing::screenshotsAtScales("look", {1, 2, 3}, takeLookScreenshots, [](const QString& dir, int scale) {
+        const auto shot = [&](const char* name) {
+            return testing::loadScreenshot(dir + QString("/%1@%2x.png").arg(name).arg(scale));
+        };
         const QImage advanced = shot("advanced");
         const QImage beginner = shot("beginner");
         ASSERT_EQ(advanced.size(), QSize(px(8628), px(5736)) * scale) << "scale " << scale;
@@ -309,7 +265,7 @@ TEST(MainScreenshots, StandardBarsMenuMarksAndClearWordRowAtEveryScale)
             }
             EXPECT_EQ(checkedRows, 1) << menu;
         }
-    }
+    });
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tests/ui/main_window_harness.h"
 #include "ui/appearance.h"
 #include "ui/frm_about.h"
+#include "ui/shape.h"
 
 using namespace quillow;
 
@@ -222,8 +223,8 @@ TEST(AboutAcrossALiveSwitch, recoloursItsLabelsAndRulesAndComesBackAsItWas)
                       kTextContrast)
                 << name << " on " << face.name().toStdString();
         for (int i = 0; i < 6; ++i) {
-            auto* line = about.findChild<LineControl*>(QStringLiteral("Line1_%1").arg(i));
-            EXPECT_GE(contrastRatio(line->borderColor(), face), kTextContrast) << "Line1_" << i;
+            auto* line = about.findChild<ShapeWidget*>(QStringLiteral("Line1_%1").arg(i));
+            EXPECT_GE(contrastRatio(line->color(), face), kTextContrast) << "Line1_" << i;
         }
     }
     theme.set(QPalette(theme.before()));
