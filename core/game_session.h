@@ -44,9 +44,11 @@ struct BoardReading {
 };
 
 // Everything the window must show after a command, each part only when it
-// changed, in the order the window shows them: the places, the game's
-// changes, the letter buttons, the texts under the gallows, the status
-// panels, the menus' check marks, then the sound, the focus and the end.
+// changed, in the order the window shows them: what moves the keyboard
+// focus (a pressed letter's button, the letters disabled, New Game focused)
+// and the screen reader's message first, then the places, the game's
+// changes, the letters enabled, the texts under the gallows, the status
+// panels, the menus' check marks, the sound and the end.
 struct SessionUpdate {
     // Every place was emptied and hidden, with its underline, and the lower
     // row too (a new game's first step; the board without a usable
