@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -21,6 +20,7 @@
 #include "tests/sound/pulse_server.h"
 #include "tests/sound/wav_bytes.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/reachable_copies.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -325,7 +325,9 @@ TEST(SoundHelperWithoutServer, startFailsAndTheEffectsReportIt)
 // With no server to reach, libpulse starts one of its own, the program a
 // client.conf names (here through PULSE_CLIENTCONFIG), unless the client
 // says not to. The helper starts nothing: the start fails. libpulse never
-// does it for root, so the player runs as an ordinary user.
+// does it for root, so the player runs as an ordinary user, from copies of
+// this program, the helper and the sounds that the user can reach wherever
+// the build tree lies.
 TEST(SoundHelperWithoutServer, startsNoProgramAClientConfigNames)
 {
     const TempDir home;
@@ -339,6 +341,11 @@ TEST(SoundHelperWithoutServer, startsNoProgramAClientConfigNames)
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(home.path().c_str(), user.uid, user.gid), 0);
     }
+    const ReachableCopies copies;
+    const std::filesystem::path player = copies.program(std::filesystem::read_symlink("/proc/self/exe"), "player");
+    const std::filesystem::path sounds = copies.files(kShippedSounds, "sounds");
+    environment.insert("QUILLOW_SOUND_HELPER",
+                       QString::fromStdString(copies.program(build_paths::kSoundHelper, "quillow-sound").string()));
 
     QProcess driver;
     driver.setProcessEnvironment(environment);
@@ -349,9 +356,8 @@ TEST(SoundHelperWithoutServer, startsNoProgramAClientConfigNames)
                 ::_exit(3);
         });
     }
-    driver.start(
-        QCoreApplication::applicationFilePath(),
-        {kPlayerDriverFlag, QString::fromStdString(kShippedSounds.string()), "start", "Nwin2.WAV", "wait", "2500"});
+    driver.start(QString::fromStdString(player.string()),
+                 {kPlayerDriverFlag, QString::fromStdString(sounds.string()), "start", "Nwin2.WAV", "wait", "2500"});
     ASSERT_TRUE(driver.waitForFinished(20000));
     const QString output = QString::fromUtf8(driver.readAll());
 
