@@ -27,10 +27,11 @@ WORD = "TURNIP"
 FOOD = settings_text(2, sound=False)
 # What is said is checked, not how fast: a message must come, once, before
 # the next key's; this ceiling only catches one that never comes. How fast
-# it comes is measured by bench/speech/run-speech-bench.
-CEILING = 5.0
+# it comes is measured by bench/speech/run-speech-bench. With two busy loops
+# on the two cores a message came 5.1 s after its key.
+CEILING = 30.0
 # The first message waits for the game to start and its window to show.
-STARTUP_CEILING = 30.0
+STARTUP_CEILING = 60.0
 # The game's messages are notifications: Orca says the role first. Its key
 # echo and its focus and window presentation come around them and are not
 # checked here.
