@@ -48,7 +48,7 @@ public:
     // copy's path.
     std::filesystem::path files(const std::filesystem::path& from, std::string_view name) const
     {
-        const std::filesystem::path to = m_path / name;
+        std::filesystem::path to = m_path / name;
         std::filesystem::create_directory(to);
         std::filesystem::permissions(to, kFolderMode);
         for (const auto& entry : std::filesystem::directory_iterator(from)) {
