@@ -34,6 +34,19 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 };
 
+// The announcer reads as its last message.
+class AnnouncerAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(Announcer* announcer) : QAccessibleWidget(announcer, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const Announcer*>(widget())->lastSaid();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* boardAccessible(const QString&, QObject* object)
 {
     if (auto* place = dynamic_cast<PlaceLabel*>(object))
@@ -42,8 +55,10 @@ QAccessibleInterface* boardAccessible(const QString&, QObject* object)
         return new QAccessibleWidget(figure, QAccessible::Graphic);
     if (auto* row = dynamic_cast<ReadAsOne*>(object))
         return new ReadAsOneAccessible(row);
+    if (auto* message = dynamic_cast<AnnouncedMessage*>(object))
+        return new QAccessibleWidget(message, QAccessible::Notification);
     if (auto* announcer = dynamic_cast<Announcer*>(object))
-        return new QAccessibleWidget(announcer, QAccessible::Notification);
+        return new AnnouncerAccessible(announcer);
     return nullptr;
 }
 
@@ -61,11 +76,16 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent), m_activationWait(new QT
     // focus) still has its message told.
     connect(m_activationWait, &QTimer::timeout, this, &Announcer::tell);
     window()->installEventFilter(this);
+    for (auto& message : m_messages) {
+        message = new AnnouncedMessage(this);
+        message->setGeometry(0, 0, 0, 0);
+        message->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void Announcer::say(const QString& text)
 {
-    setAccessibleName(text);
+    m_said = text;
     if (!m_windowShown)
         return;
     if (!window()->isActiveWindow()) {
@@ -93,18 +113,22 @@ void Announcer::tell()
 {
     m_waiting = false;
     m_activationWait->stop();
+    AnnouncedMessage* message = m_messages.at(m_next);
+    m_next = (m_next + 1) % m_messages.size();
+    message->setAccessibleName(m_said);
+    m_lastTold = message;
     // Reported shown again without being hidden: Qt passes this on as a
     // "showing" change, which Orca presents for a notification.
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessibleEvent shown(message, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-    emit told(accessibleName());
+    emit told(m_said);
 }
 
 void Announcer::windowShown()
 {
     m_windowShown = true;
-    if (!accessibleName().isEmpty())
-        say(accessibleName());
+    if (!m_said.isEmpty())
+        say(m_said);
 }
 
 void installBoardAccessibility()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include <QLabel>
 #include <QString>
 #include <QTimer>
@@ -43,30 +46,46 @@ public:
     using QWidget::QWidget;
 };
 
+// One message as accessibility sees it: an object of role Notification named
+// by its text (see Announcer).
+class AnnouncedMessage : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
 // Tells a screen reader short messages whatever has the keyboard focus. It
-// takes no room, paints nothing and takes no focus; accessibility sees an
-// object of role Notification named by the message. Orca 43.1 speaks a
+// takes no room, paints nothing and takes no focus. Orca 43.1 speaks a
 // notification when it is reported shown, at once and for any object
 // ("notification" and then its name), and does so again for the same text.
 // It speaks no name or description change from a Qt 6.4 program, not even
 // for the focused object: Qt sends the object instead of the new text with
 // the change, and Orca's handler fails on it; and Qt passes no alert event
-// on at all. Before the window has been painted a message is kept and told
-// once the window is up, as no screen reader hears a window not yet shown.
-// While the window is not active (at startup, or as a box above it closes)
-// a message waits until it is, for at most kActivationWait: a screen reader
-// presents a window that becomes active and would cut off a message told
-// just before.
+// on at all. Orca reads the name only when it comes to the event, which on
+// a busy machine may be after the next message: each message is therefore
+// told through an object of its own, taken in turn from kMessageObjects, so
+// that two quick messages are both heard, each as it was said. The
+// announcer itself reads as the last message said, with no event of its
+// own to hold the message back.
+// Before the window has been painted a message is kept and told once the
+// window is up, as no screen reader hears a window not yet shown. While the
+// window is not active (at startup, or as a box above it closes) a message
+// waits until it is, for at most kActivationWait: a screen reader presents
+// a window that becomes active and would cut off a message told just before.
 class Announcer : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int kActivationWait = 1500;  // milliseconds
+    static constexpr std::size_t kMessageObjects = 8;
 
     explicit Announcer(QWidget* parent);
     void say(const QString& text);
     // The window is up: a message kept back is told now.
     void windowShown();
+    // The last message said, told or kept back.
+    [[nodiscard]] const QString& lastSaid() const { return m_said; }
+    // The object the last message was told through, or null before the first.
+    [[nodiscard]] QWidget* lastTold() const { return m_lastTold; }
 
 signals:
     // A message was told to accessibility.
@@ -80,7 +99,11 @@ private:
 
     bool m_windowShown = false;
     bool m_waiting = false;
+    QString m_said;
     QTimer* m_activationWait = nullptr;
+    std::array<AnnouncedMessage*, kMessageObjects> m_messages{};
+    std::size_t m_next = 0;
+    QWidget* m_lastTold = nullptr;
 };
 
 // Makes places, the rows, the figure area and the announcer read as

@@ -457,11 +457,14 @@ def read_only_settings_kept(s):
 def check_no_hidden_letter(s, shown, what):
     """Walks the whole accessible tree of the main window: no object other
     than a letter button reads as a letter of WORD not yet shown, and no
-    text spells the word out."""
+    text spells the word out. Only the message that ended a game, which
+    may still be read after a new one starts, tells that game's word."""
     hidden = set(WORD) - set(shown)
     for role, name, description, text in s.tree():
         for value in (name, description, text):
             value = value or ""
+            if role == "notification" and f"The word is {WORD}" in value:
+                continue
             if role != "push button":
                 check(value.strip() not in hidden,
                       f"{what}: a {role} reads {value!r}, a letter not yet shown")

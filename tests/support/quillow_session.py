@@ -659,9 +659,11 @@ class GameSession(contextlib.AbstractContextManager):
 
     def announcer(self):
         """The object through which the game tells a screen reader its
-        messages: a notification, named by the last message."""
-        found = [c for c in self._children(self.client()) if c.getRoleName() == "notification"]
-        check(len(found) == 1, f"expected one notification object, found {len(found)}")
+        messages, named by the last message; each message goes out through
+        one of its children, notifications taken in turn."""
+        found = [c for c in self._children(self.client())
+                 if c.childCount and all(m.getRoleName() == "notification" for m in self._children(c))]
+        check(len(found) == 1, f"expected one object holding the notifications, found {len(found)}")
         return found[0]
 
     def tree(self, acc=None):

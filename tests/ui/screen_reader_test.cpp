@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "main_window_harness.h"
 #include "tests/support/wait_for_paint.h"
@@ -85,12 +87,14 @@ TEST_F(ScreenReader, EachGuessAndNewGameIsToldOnceAsANotification)
         h.window->show();
         ASSERT_TRUE(repaintAndWait(h.window.get()));
         QCoreApplication::processEvents();
-        QAccessibleInterface* announcer = QAccessible::queryAccessibleInterface(h.find("announcer"));
-        ASSERT_NE(announcer, nullptr);
-        EXPECT_EQ(announcer->role(), QAccessible::Notification);
-        const QSignalSpy told(h.find<Announcer>("announcer"), &Announcer::told);
+        auto* announcer = h.find<Announcer>("announcer");
+        const QSignalSpy told(announcer, &Announcer::told);
         h.press(c.presses);
-        EXPECT_EQ(accessibleText(h.find("announcer"), QAccessible::Name), c.told) << c.word << " " << c.presses;
+        QAccessibleInterface* last = QAccessible::queryAccessibleInterface(announcer->lastTold());
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->role(), QAccessible::Notification);
+        EXPECT_EQ(last->text(QAccessible::Name), c.told) << c.word << " " << c.presses;
+        EXPECT_EQ(accessibleText(announcer, QAccessible::Name), c.told);
         ASSERT_EQ(told.count(), static_cast<int>(std::strlen(c.presses))) << c.presses;
         EXPECT_EQ(told.last().at(0).toString(), c.told);
         // The buttons carry no message of their own, so nothing is told
@@ -143,6 +147,37 @@ TEST(Announcer, AMessageSaidAsTheWindowBecomesActiveIsToldOnce)
     QTest::qWait(Announcer::kActivationWait + 200);
     ASSERT_EQ(told.count(), 1);
     EXPECT_EQ(told.at(0).at(0).toString(), "X wrong, 5 left");
+}
+
+// A screen reader reads a message's text only when it comes to the event,
+// which on a busy machine may be after the next message: quick messages are
+// told through objects of their own, each keeping its text until the
+// objects come round again.
+TEST(Announcer, QuickMessagesKeepTheirOwnTexts)
+{
+    installBoardAccessibility();
+    QWidget window;
+    auto* announcer = new Announcer(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(window.isActiveWindow());
+    announcer->windowShown();
+    std::vector<std::pair<QWidget*, QString>> told;
+    for (std::size_t i = 0; i < Announcer::kMessageObjects + 1; ++i) {
+        const QString text = QStringLiteral("T right, message %1").arg(i);
+        announcer->say(text);
+        told.emplace_back(announcer->lastTold(), text);
+    }
+    // Every object in a round is a new one, and still reads as its message;
+    // the next message takes the first object again.
+    for (std::size_t i = 0; i < Announcer::kMessageObjects; ++i) {
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(told[i].first, told[j].first) << i << " " << j;
+        const std::size_t newest = i == 0 ? Announcer::kMessageObjects : i;
+        EXPECT_EQ(accessibleText(told[i].first, QAccessible::Name), told[newest].second) << i;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(told[i].first)->role(), QAccessible::Notification);
+    }
+    EXPECT_EQ(told.back().first, told.front().first);
 }
 
 TEST_F(ScreenReader, RowsAndFigureReadAsThePlayerSeesThem)
