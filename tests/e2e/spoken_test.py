@@ -79,6 +79,16 @@ def heard_after(s, mark, settle=1.0, ceiling=CEILING):
     return s.spoken_since(mark, 0.5) if waited > settle else said
 
 
+def said_until(s, mark, heard_enough, ceiling=CEILING):
+    """Everything Orca said from `mark` on, as (seconds after mark, text),
+    once `heard_enough` holds for it (or `ceiling` has passed), and then a
+    moment more, so that anything said twice is heard twice."""
+    said = s.spoken_since(mark, 0.5)
+    while not heard_enough(said) and s.mark() - mark < ceiling:
+        said = s.spoken_since(mark, 0.5)
+    return s.spoken_since(mark, 0.5)
+
+
 def step(s, keys, settle=1.0):
     """Sends `keys` (the last one is the action; earlier ones lead to it)
     and returns (the game's messages, everything Orca said), as lists of
@@ -406,12 +416,12 @@ def state_key(s):
     s.press("F3")
     time.sleep(0.15)
     s.press("F3")
-    said = s.spoken_since(mark, 1.5)
+    said = said_until(s, mark, lambda said: len(messages_in(said)) >= 2)
     check_equal([text for _, text in messages_in(said)], [state, right("T", "T")], "F3 pressed twice")
     # Where Am I names the key.
     mark = s.mark()
     s.xdotool("key", "KP_Enter")
-    said = s.spoken_since(mark, 3.0)
+    said = said_until(s, mark, lambda said: any("F3" in text for _, text in said))
     print(f"  Where Am I: {[text for _, text in said]}", flush=True)
     check(any("F3" in text for _, text in said), f"Where Am I does not name the state key: {said}")
 
@@ -430,7 +440,7 @@ def help_windows_told(s):
     mark = s.mark()
     s.choose_menu("Help", "How To Play")
     s.x_window_named("Playing the game")
-    said = s.spoken_since(mark, 2.5)
+    said = said_until(s, mark, lambda said: any("Close this window with Alt+F4" in text for _, text in said))
     print(f"  How To Play opens: {[text for _, text in said]}", flush=True)
     check(any("Close this window with Alt+F4" in text for _, text in said),
           f"How To Play did not tell how to close it: {said}")
@@ -440,7 +450,8 @@ def help_windows_told(s):
     mark = s.mark()
     s.choose_menu("Help", "About Quillow...")
     s.x_window_named("About")
-    said = s.spoken_since(mark, 2.5)
+    said = said_until(s, mark, lambda said: any(re.search(r"Quillow, Version \d+\.\d+\.\d+", text)
+                                                for _, text in said))
     print(f"  About opens: {[text for _, text in said]}", flush=True)
     check(any(re.search(r"Quillow, Version \d+\.\d+\.\d+", text) for _, text in said),
           f"the About box's text was not read: {said}")

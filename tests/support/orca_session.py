@@ -29,9 +29,12 @@ import ctypes.util
 import datetime
 import os
 import re
+import select
 import subprocess
 import sys
+import threading
 import time
+import tty
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -40,7 +43,6 @@ from quillow_session import Failure, GameSession, PulseServer, check, stop_proce
 # "HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'" then the voice, as " voice=x",
 # "{...}", " {...}", "[{...}]", or nothing.
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - SPEECH OUTPUT: '(.*?)'\s*(?:\[?\{.*\}\]?|voice=\S+)?\s*$")
-STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - ")
 
 
 def _seconds(match):
@@ -106,6 +108,8 @@ class OrcaSession(GameSession):
         self.orca_home = os.path.join(self.root, "orca-home")
         self.orca_log = os.path.join(self.root, "orca-debug.out")
         self._orca = self._pulse = self._keys = None
+        self._log_terminal = self._log_end = None
+        self._log_idle_rounds = 0
         self.orca_ready_after = None  # seconds from Orca's start until it was used
         self.game_mark = None  # when the game was started, on Orca's clock
 
@@ -146,7 +150,18 @@ class OrcaSession(GameSession):
         env = self._orca_env()
         started = time.monotonic()
         self._orca_out = open(os.path.join(self.root, "orca.stdout"), "wb")
-        self._orca = subprocess.Popen(own_process_view() + ["orca", "--debug-file", self.orca_log], env=env,
+        # Orca writes its log through a terminal, which Python buffers a line
+        # at a time, so each line is there as soon as Orca logs it. A log file
+        # is buffered in large blocks, and pressing keys to push it out made
+        # Orca, behind on a busy machine, take the newly active window as
+        # known and never present it.
+        self._log_terminal, log_end = os.openpty()
+        tty.setraw(log_end)  # lines as written, without carriage returns
+        self._log_end = log_end
+        open(self.orca_log, "wb").close()
+        self._log_copier = threading.Thread(target=self._copy_log, daemon=True)
+        self._log_copier.start()
+        self._orca = subprocess.Popen(own_process_view() + ["orca", "--debug-file", os.ttyname(log_end)], env=env,
                                       cwd=self.orca_home, stdout=self._orca_out, stderr=subprocess.STDOUT)
 
         def orca_listed():
@@ -190,26 +205,32 @@ class OrcaSession(GameSession):
         return _now_seconds()
 
     def flush(self, timeout=10.0):
-        """Makes Orca write out everything it logged up to now: presses
-        shift until a line stamped after this call is in the file (the file
-        is written in order, so all earlier lines are then in it too)."""
-        since = _now_seconds()
+        """Waits until everything Orca logged up to now is in the file: the
+        log comes through a terminal (see start_orca) and the copier has
+        found nothing more to copy since this call."""
+        rounds = self._log_idle_rounds
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            self.xdotool("key", "shift")
-            time.sleep(0.15)
-            if self._last_stamp() >= since:
-                return
-        raise Failure("Orca's debug log did not flush")
+        while self._log_idle_rounds <= rounds + 1:
+            if time.monotonic() > deadline:
+                raise Failure("Orca's debug log did not come through")
+            time.sleep(0.02)
 
-    def _last_stamp(self):
-        last = -1.0
-        with open(self.orca_log, errors="replace") as log:
-            for line in log:
-                m = STAMP.match(line)
-                if m:
-                    last = _seconds(m)
-        return last
+    def _copy_log(self):
+        """Copies Orca's log from the terminal to the file as it comes; each
+        time nothing has come for a moment, counts an idle round."""
+        with open(self.orca_log, "ab", buffering=0) as out:
+            while True:
+                ready, _, _ = select.select([self._log_terminal], [], [], 0.05)
+                if not ready:
+                    self._log_idle_rounds += 1
+                    continue
+                try:
+                    data = os.read(self._log_terminal, 1 << 16)
+                except OSError:  # the terminal's other side closed
+                    return
+                if not data:
+                    return
+                out.write(data)
 
     def spoken_since(self, mark, settle=1.0):
         """What Orca said from `mark` on, as (seconds after mark, text),
@@ -247,6 +268,10 @@ class OrcaSession(GameSession):
             self._pulse.stop()
         if self._orca:
             self._orca_out.close()
+        if self._log_end is not None:
+            os.close(self._log_end)
+            self._log_copier.join(5)
+            os.close(self._log_terminal)
         if exc[0] is not None and os.path.exists(self.orca_log):
             # What Orca said, for the failure's report, after the reason (a
             # long log's middle may be cut off where the report is shown).
