@@ -119,13 +119,15 @@ TEST_F(SoundHelperOnServer, stopCurrentCutsTheSoundShortAndItStartsAgain)
 
 // The helper dies as a sound plays (killed here; an abort inside the audio
 // library ends it the same way): that is one failure, the player's process
-// lives on, and the next effect, in a fresh helper, is heard.
+// lives on, and the next effect, in a fresh helper, is heard. The kill comes
+// halfway through the 3 s tone: on a machine with far more to run than it
+// has cores, a new helper took more than half a second to be heard.
 TEST_F(SoundHelperOnServer, helperThatDiesIsOneFailureAndAFreshOnePlaysOn)
 {
     MonitorRecorder recorder(server);
     const auto run = runPlayerDriver(
         server.clientEnvironment(), folder.path(),
-        {"start", "tone.wav", "wait", "500", "killhelper", "wait", "500", "start", "tone.wav", "wait", "1200"});
+        {"start", "tone.wav", "wait", "1500", "killhelper", "wait", "500", "start", "tone.wav", "wait", "1200"});
     const auto runs = loudRuns(recorder.stop());
     std::cout << describe(runs) << "\n";
 
