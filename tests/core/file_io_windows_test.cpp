@@ -59,4 +59,17 @@ TEST(FileIoWindowsTest, HiddenFileIsNoOrdinaryFileButStaysHiddenWhenReplaced)
     ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A device name opens the device in any folder, with any extension; read
+// as a word file it would count as empty.
+TEST(FileIoWindowsTest, DeviceNamesAreNoOrdinaryFiles)
+{
+    TempDir dir;
+    for (const char* device : {"NUL", "nul.dat", "Nul"}) {
+        SCOPED_TRACE(device);
+        const RegularFile file(dir.path() / device);
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_EQ(file.errorNumber(), ENODEV);
+    }
+}
+
 }  // namespace
