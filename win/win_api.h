@@ -17,4 +17,8 @@
 #ifndef _UNICODE
 #define _UNICODE
 #endif
+// core/notices.h names the message-box values as Windows does; it is read
+// before windows.h, whose macros of the same names would replace them.
+#include "core/notices.h"
+
 #include <windows.h>

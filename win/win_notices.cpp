@@ -12,9 +12,10 @@ int WinNotices::msgBox(const std::string& text, int style, const std::optional<s
     const UINT modality = owner ? MB_APPLMODAL : MB_TASKMODAL;
     const int answer = MessageBoxW(owner, widen(text).c_str(), widen(title.value_or(kAppTitle)).c_str(),
                                    static_cast<UINT>(style) | modality);
+    // The system's answers are the values the notices promise.
     if (style & MB_YESNO)
-        return answer == IDYES ? quillow::IDYES : quillow::IDNO;
-    return quillow::IDOK;
+        return answer == IDYES ? IDYES : IDNO;
+    return IDOK;
 }
 
 void WinNotices::beep()
