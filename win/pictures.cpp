@@ -9,7 +9,8 @@ HBITMAP loadPicture(HINSTANCE instance, int id, SIZE size, unsigned dpi)
 {
     const int width = scaled(size.cx, dpi);
     const int height = scaled(size.cy, dpi);
-    const bool doubled = dpi > kBaseDpi * 3 / 2;
+    // Scaled down from twice the size, a picture stays sharper than scaled up.
+    const bool doubled = dpi > kBaseDpi;
     const int resource = doubled ? id + kPictureDoubleOffset : id;
     auto* source = static_cast<HBITMAP>(
         LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
