@@ -13,8 +13,8 @@ std::string geometryValueText(double twips)
     // to_chars ignores the locale, so the point stays a point; the general
     // format drops trailing zeros as the stored form wants.
     std::array<char, 32> buffer{};
-    const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value), std::chars_format::general, 7);
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value),
+                                            std::chars_format::general, 7);
     if (error != std::errc())
         return "0";
     std::string text(buffer.data(), end);

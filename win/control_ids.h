@@ -68,15 +68,15 @@ inline constexpr wchar_t kRulesWindowClass[] = L"QuillowRules";
 inline constexpr wchar_t kAboutWindowClass[] = L"QuillowAbout";
 
 // Controls of the main window.
-inline constexpr int kLetterFirst = 1000;  // cmdletter(i) is kLetterFirst + i, i = 0..25 (A..Z)
-inline constexpr int kNewGame = 1030;      // cmdNewGame
-inline constexpr int kExit = 1031;         // cmdExit
-inline constexpr int kToolBar = 1040;      // tbToolBar (ToolbarWindow32)
-inline constexpr int kStatusBar = 1050;    // sbStatusBar (msctls_statusbar32)
-inline constexpr int kTitle = 1060;        // Label2, "Quillow!"
-inline constexpr int kPrompt = 1061;       // Label3, "Select a letter:"
-inline constexpr int kStatus = 1062;       // lblStatus, "You Win!" / "You Lost!" / empty
-inline constexpr int kWordIs = 1063;       // lblWordIs, "The word is:"
+inline constexpr int kLetterFirst = 1000;       // cmdletter(i) is kLetterFirst + i, i = 0..25 (A..Z)
+inline constexpr int kNewGame = 1030;           // cmdNewGame
+inline constexpr int kExit = 1031;              // cmdExit
+inline constexpr int kToolBar = 1040;           // tbToolBar (ToolbarWindow32)
+inline constexpr int kStatusBar = 1050;         // sbStatusBar (msctls_statusbar32)
+inline constexpr int kTitle = 1060;             // Label2, "Quillow!"
+inline constexpr int kPrompt = 1061;            // Label3, "Select a letter:"
+inline constexpr int kStatus = 1062;            // lblStatus, "You Win!" / "You Lost!" / empty
+inline constexpr int kWordIs = 1063;            // lblWordIs, "The word is:"
 inline constexpr int kLetterPlaceFirst = 1100;  // lblLetter(i) is kLetterPlaceFirst + i, i = 0..14
 inline constexpr int kAlphaPlaceFirst = 1120;   // lblAlpha(i) is kAlphaPlaceFirst + i, i = 0..14
 inline constexpr int kWordRow = 1140;           // the upper row read as one
@@ -90,16 +90,18 @@ inline constexpr int kAnnouncer = 1150;         // the last message told
 inline constexpr int kToolButtonFirst = 1201;
 
 // Menu items (WM_COMMAND to the main window).
-inline constexpr int kMenuNewGame = QUILLOW_MENU_NEW_GAME;        // File, New Game (F2)
-inline constexpr int kMenuExit = QUILLOW_MENU_EXIT;           // File, Exit
-inline constexpr int kMenuTellState = QUILLOW_MENU_TELL_STATE;      // F3: the state for a screen reader; twice quickly, the last message again
-inline constexpr int kMenuCategoryFirst = QUILLOW_MENU_ANIMALS;  // Options, Select Game: kMenuCategoryFirst + n - 1 for category n
-inline constexpr int kMenuBeginner = QUILLOW_MENU_BEGINNER;       // Options, Level, Beginner
-inline constexpr int kMenuAdvanced = QUILLOW_MENU_ADVANCED;       // Options, Level, Advanced
-inline constexpr int kMenuSoundOn = QUILLOW_MENU_SOUND_ON;        // Options, Sound, On
-inline constexpr int kMenuSoundOff = QUILLOW_MENU_SOUND_OFF;       // Options, Sound, Off
-inline constexpr int kMenuHelpRules = QUILLOW_MENU_HELP_RULES;      // Help, How To Play
-inline constexpr int kMenuHelpAbout = QUILLOW_MENU_HELP_ABOUT;      // Help, About Quillow...
+inline constexpr int kMenuNewGame = QUILLOW_MENU_NEW_GAME;  // File, New Game (F2)
+inline constexpr int kMenuExit = QUILLOW_MENU_EXIT;         // File, Exit
+inline constexpr int kMenuTellState =
+    QUILLOW_MENU_TELL_STATE;  // F3: the state for a screen reader; twice quickly, the last message again
+inline constexpr int kMenuCategoryFirst =
+    QUILLOW_MENU_ANIMALS;  // Options, Select Game: kMenuCategoryFirst + n - 1 for category n
+inline constexpr int kMenuBeginner = QUILLOW_MENU_BEGINNER;     // Options, Level, Beginner
+inline constexpr int kMenuAdvanced = QUILLOW_MENU_ADVANCED;     // Options, Level, Advanced
+inline constexpr int kMenuSoundOn = QUILLOW_MENU_SOUND_ON;      // Options, Sound, On
+inline constexpr int kMenuSoundOff = QUILLOW_MENU_SOUND_OFF;    // Options, Sound, Off
+inline constexpr int kMenuHelpRules = QUILLOW_MENU_HELP_RULES;  // Help, How To Play
+inline constexpr int kMenuHelpAbout = QUILLOW_MENU_HELP_ABOUT;  // Help, About Quillow...
 
 // Menu check marks, for a driver: under Wine another program cannot read
 // this program's menus, so the window answers this message sent to it with

@@ -95,8 +95,8 @@ bool frmMain::create()
 {
     m_menu = LoadMenuW(m_instance, MAKEINTRESOURCEW(kMenuResource));
     m_accelerators = LoadAcceleratorsW(m_instance, MAKEINTRESOURCEW(kAcceleratorResource));
-    m_hwnd = CreateWindowExW(kExStyle, kMainWindowClass, widen(kAppTitle).c_str(), kStyle, CW_USEDEFAULT,
-                             CW_USEDEFAULT, 100, 100, nullptr, m_menu, m_instance, this);
+    m_hwnd = CreateWindowExW(kExStyle, kMainWindowClass, widen(kAppTitle).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                             100, 100, nullptr, m_menu, m_instance, this);
     if (!m_hwnd)
         return false;
     m_dpi = GetDpiForWindow(m_hwnd);
@@ -114,8 +114,8 @@ HWND frmMain::makeLabel(int id, const wchar_t* text, DWORD extraStyle)
 {
     // Labels are drawn by the window (WM_DRAWITEM) on the board as it lies
     // beneath them; they take no clicks.
-    return CreateWindowExW(0, WC_STATICW, text, WS_CHILD | SS_OWNERDRAW | SS_NOPREFIX | extraStyle, 0, 0, 0, 0,
-                           m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_instance, nullptr);
+    return CreateWindowExW(0, WC_STATICW, text, WS_CHILD | SS_OWNERDRAW | SS_NOPREFIX | extraStyle, 0, 0, 0, 0, m_hwnd,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_instance, nullptr);
 }
 
 void frmMain::buildControls()
@@ -129,18 +129,17 @@ void frmMain::buildControls()
     Label3 = makeLabel(kPrompt, L"Select a letter:", WS_VISIBLE);
     for (int i = 0; i < kLetterCount; ++i) {
         const wchar_t caption[2] = {static_cast<wchar_t>(L'A' + i), L'\0'};
-        cmdletter[static_cast<std::size_t>(i)] =
-            CreateWindowExW(0, WC_BUTTONW, caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
-                            m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLetterFirst + i)), m_instance,
-                            nullptr);
+        cmdletter[static_cast<std::size_t>(i)] = CreateWindowExW(
+            0, WC_BUTTONW, caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, m_hwnd,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLetterFirst + i)), m_instance, nullptr);
     }
     // The picture buttons keep a window text, which screen readers read.
-    cmdNewGame = CreateWindowExW(0, WC_BUTTONW, L"New Game",
-                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP, 0, 0, 0, 0, m_hwnd,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNewGame)), m_instance, nullptr);
-    cmdExit = CreateWindowExW(0, WC_BUTTONW, L"Exit", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP,
-                              0, 0, 0, 0, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kExit)), m_instance,
-                              nullptr);
+    cmdNewGame =
+        CreateWindowExW(0, WC_BUTTONW, L"New Game", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP, 0,
+                        0, 0, 0, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNewGame)), m_instance, nullptr);
+    cmdExit =
+        CreateWindowExW(0, WC_BUTTONW, L"Exit", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP, 0, 0, 0,
+                        0, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kExit)), m_instance, nullptr);
     lblStatus = makeLabel(kStatus, L"", WS_VISIBLE);
     lblWordIs = makeLabel(kWordIs, L"The word is:");
     for (int i = 0; i < kPlaceCount; ++i) {
@@ -340,9 +339,7 @@ LRESULT CALLBACK frmMain::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
 LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_COMMAND:
-        onCommand(LOWORD(wParam));
-        return 0;
+    case WM_COMMAND: onCommand(LOWORD(wParam)); return 0;
     case WM_ERASEBKGND: {
         // Everything of the window's own is painted in WM_PAINT. The toolbar
         // is transparent and asks for the ground beneath it here: the face
@@ -353,23 +350,17 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam)
         FillRect(reinterpret_cast<HDC>(wParam), &strip, GetSysColorBrush(COLOR_BTNFACE));
         return 1;
     }
-    case WM_PAINT:
-        onPaint();
-        return 0;
+    case WM_PAINT: onPaint(); return 0;
     case WM_CTLCOLORSTATIC:
         // Labels are transparent: the board shows through.
         SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-    case WM_DRAWITEM:
-        onDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
+    case WM_DRAWITEM: onDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_TIMER:
         if (wParam == kClockTimer)
             restartClock();
         return 0;
-    case WM_TIMECHANGE:
-        restartClock();
-        return 0;
+    case WM_TIMECHANGE: restartClock(); return 0;
     case WM_SETTINGCHANGE:
         // The user's date and time formats may have changed.
         restartClock();

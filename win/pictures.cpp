@@ -12,8 +12,8 @@ HBITMAP loadPicture(HINSTANCE instance, int id, SIZE size, unsigned dpi)
     // Scaled down from twice the size, a picture stays sharper than scaled up.
     const bool doubled = dpi > kBaseDpi;
     const int resource = doubled ? id + kPictureDoubleOffset : id;
-    auto* source = static_cast<HBITMAP>(
-        LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    auto* source =
+        static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!source)
         return nullptr;
     BITMAP info{};

@@ -98,7 +98,7 @@ protected:
         SendMessageW(control(kStatusBar), SB_GETTEXTW, static_cast<WPARAM>(n - 1), reinterpret_cast<LPARAM>(buffer));
         std::wstring shown = buffer;
         return shown.substr(shown.find_first_not_of(L'\t') == std::wstring::npos ? shown.size()
-                                                                                   : shown.find_first_not_of(L'\t'));
+                                                                                 : shown.find_first_not_of(L'\t'));
     }
     int checked(int command) const
     {
