@@ -182,12 +182,11 @@ void frmMain::layout(unsigned dpi)
     };
     // The title and the prompt size themselves to their captions.
     const auto putSized = [this, dpi](HWND label, double left, double top, HFONT font) {
-        wchar_t text[64] = {};
-        GetWindowTextW(label, text, 64);
+        const std::wstring text = windowText(label);
         HDC dc = GetDC(m_hwnd);
         const HGDIOBJ old = SelectObject(dc, font);
         SIZE size{};
-        GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
         SelectObject(dc, old);
         ReleaseDC(m_hwnd, dc);
         MoveWindow(label, px(left, dpi), px(top, dpi), size.cx, size.cy, FALSE);
@@ -291,8 +290,8 @@ void frmMain::show(int showCommand)
     SetFocus(first);
     // A message said before the window showed reaches no screen reader: it
     // is told now.
-    wchar_t said[512] = {};
-    if (GetWindowTextW(m_announcer, said, 512) > 0)
+    const std::wstring said = windowText(m_announcer);
+    if (!said.empty())
         m_speaker->say(said);
 }
 
@@ -467,8 +466,7 @@ void frmMain::onDrawItem(const DRAWITEMSTRUCT& item)
     const int id = static_cast<int>(item.CtlID);
     if (item.CtlType != ODT_STATIC || !isLabel(id))
         return;
-    wchar_t text[128] = {};
-    GetWindowTextW(item.hwndItem, text, 128);
+    const std::wstring text = windowText(item.hwndItem);
     HFONT font = m_placeFont.get();
     COLORREF colour = kBlack;
     UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_CENTER | DT_TOP;
@@ -493,7 +491,7 @@ void frmMain::onDrawItem(const DRAWITEMSTRUCT& item)
     const HGDIOBJ old = SelectObject(item.hDC, font);
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, colour);
-    DrawTextW(item.hDC, text, -1, &box, format);
+    DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &box, format);
     SelectObject(item.hDC, old);
 }
 

@@ -25,9 +25,7 @@ void frmMain::showPlace(HWND place, const std::wstring& caption, bool shown)
 
 void frmMain::setLabelText(HWND label, const std::wstring& text)
 {
-    wchar_t current[128] = {};
-    GetWindowTextW(label, current, 128);
-    if (text != current)
+    if (text != windowText(label))
         SetWindowTextW(label, text.c_str());
 }
 

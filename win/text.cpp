@@ -26,6 +26,13 @@ std::string narrow(std::wstring_view utf16)
     return text;
 }
 
+std::wstring windowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 std::wstring spokenText(const Phrase& phrase)
 {
     return widen(phraseToText(phrase));
