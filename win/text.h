@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/phrase.h"
+#include "win/win_api.h"
+
+namespace quillow::win {
+
+// UTF-8 (the core's texts) to UTF-16 (the system's) and back. Invalid
+// sequences become U+FFFD.
+std::wstring widen(std::string_view utf8);
+std::string narrow(std::wstring_view utf16);
+
+// The whole text of a window or control.
+std::wstring windowText(HWND window);
+
+// A phrase as a screen reader is told it. The window speaks English: the
+// translations are Qt's files, which the Linux window reads.
+std::wstring spokenText(const Phrase& phrase);
+
+}  // namespace quillow::win
