@@ -35,7 +35,11 @@ std::optional<FileError> readWholeFile(const std::filesystem::path& path, std::s
 // nothing else: only regular files of exactly that form whose process is gone.
 //
 // The new file gets `permissions` when given, else the usual permissions of a
-// new file (0666 less the umask); the process's umask is never changed. Once
+// new file (0666 less the umask); the process's umask is never changed. On
+// Windows `permissions` is ignored: the new file gets the folder's inherited
+// access rights, and a target with the read-only attribute is never
+// replaced (the commit fails, EACCES). A process counts as gone there when
+// it cannot be opened or has ended. Once
 // a step fails, later ones do nothing, the temporary file is removed, the
 // target is left as it was, and failure() says what failed ("cannot create a
 // temporary file in FOLDER: ...", "cannot write TEMP: ...", "cannot flush TEMP
@@ -78,7 +82,8 @@ private:
 
     std::filesystem::path m_target;
     std::filesystem::path m_temporary;
-    int m_fd = -1;
+    // The temporary file's descriptor (POSIX) or HANDLE (Windows); -1 for none.
+    std::intptr_t m_handle = -1;
     std::uint64_t m_length = 0;  // bytes of the new file so far, holes included
     std::string m_failure;
     int m_failureNumber = 0;

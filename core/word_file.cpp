@@ -92,7 +92,7 @@ void WordFiles::CheckCategoryFile(const std::string& fileName, bool& result) con
     if (!file.isOpen())
         return;
     char bytes[kRecordLength];
-    if (file.readFully(bytes, kRecordLength) != static_cast<ssize_t>(kRecordLength))
+    if (file.readFully(bytes, kRecordLength) != static_cast<std::ptrdiff_t>(kRecordLength))
         return;
     result = parseRecord(bytes).WordNumber > 0;
 }

@@ -79,7 +79,7 @@ RecordWalk walkRecords(RegularFile& file, Visit&& visit)
         return walk;
     }
     for (;;) {
-        const ssize_t got = file.readFully(block.get(), blockLength);
+        const std::ptrdiff_t got = file.readFully(block.get(), blockLength);
         if (got < 0) {
             walk.readError = errno;
             return walk;

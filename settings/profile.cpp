@@ -8,9 +8,6 @@
 #include <new>
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "core/file_io.h"
 #include "core/regular_file.h"
 #include "settings/config_folder.h"
@@ -145,7 +142,7 @@ public:
             return false;
         std::uint64_t pos = 0;
         char mark[kByteOrderMark.size()];
-        const ssize_t markLength = readFully(0, mark, sizeof mark);
+        const std::ptrdiff_t markLength = readFully(0, mark, sizeof mark);
         if (markLength < 0)
             return false;
         if (std::string_view(mark, static_cast<std::size_t>(markLength)) == kByteOrderMark) {
@@ -165,19 +162,19 @@ public:
                     m_lastByte = '\0';
                 }
             }
-            const ssize_t got = m_readAt(pos, buffer.get(), kBlockLength);
+            const std::ptrdiff_t got = m_readAt(pos, buffer.get(), kBlockLength);
             if (got < 0)
                 return false;
             if (got == 0)
                 break;
-            for (ssize_t i = 0; i < got; ++i, ++pos) {
+            for (std::ptrdiff_t i = 0; i < got; ++i, ++pos) {
                 // Once nothing in the rest of a line can change what it
                 // means, the scan jumps to the byte before its LF (which may
                 // be a CR), so long lines cost a memchr.
                 if (!pendingCr && isSettled()) {
                     const auto* lf = static_cast<const char*>(
                         std::memchr(buffer.get() + i, '\n', static_cast<std::size_t>(got - i)));
-                    const ssize_t target = lf ? lf - buffer.get() - 1 : got - 1;
+                    const std::ptrdiff_t target = lf ? lf - buffer.get() - 1 : got - 1;
                     if (target > i) {
                         pos += static_cast<std::uint64_t>(target - i);
                         i = target;
@@ -227,18 +224,18 @@ public:
     char lastByte() const { return m_lastByte; }
 
 private:
-    ssize_t readFully(std::uint64_t offset, char* buffer, std::size_t length)
+    std::ptrdiff_t readFully(std::uint64_t offset, char* buffer, std::size_t length)
     {
         std::size_t done = 0;
         while (done < length) {
-            const ssize_t got = m_readAt(offset + done, buffer + done, length - done);
+            const std::ptrdiff_t got = m_readAt(offset + done, buffer + done, length - done);
             if (got < 0)
                 return -1;
             if (got == 0)
                 break;
             done += static_cast<std::size_t>(got);
         }
-        return static_cast<ssize_t>(done);
+        return static_cast<std::ptrdiff_t>(done);
     }
 
     void startLine(std::uint64_t start)
@@ -415,53 +412,31 @@ std::optional<Edit> planEdit(ReadAt readAt, std::string_view section, std::strin
 // Reads from a text in memory.
 struct TextReader {
     std::string_view text;
-    ssize_t operator()(std::uint64_t offset, char* buffer, std::size_t length) const
+    std::ptrdiff_t operator()(std::uint64_t offset, char* buffer, std::size_t length) const
     {
         if (offset >= text.size())
             return 0;
         const std::size_t n = std::min<std::size_t>(length, text.size() - static_cast<std::size_t>(offset));
         std::copy_n(text.data() + offset, n, buffer);
-        return static_cast<ssize_t>(n);
+        return static_cast<std::ptrdiff_t>(n);
     }
     std::uint64_t nextData(std::uint64_t offset) const { return offset; }
 };
 
 // Reads from an open file.
 struct FileReader {
-    int fd;
-    ssize_t operator()(std::uint64_t offset, char* buffer, std::size_t length) const
+    const RegularFile& file;
+    std::ptrdiff_t operator()(std::uint64_t offset, char* buffer, std::size_t length) const
     {
-        for (;;) {
-            const ssize_t got = ::pread(fd, buffer, length, static_cast<off_t>(offset));
-            if (got >= 0 || errno != EINTR)
-                return got;
-        }
+        return file.readSome(offset, buffer, length);
     }
-    std::uint64_t nextData(std::uint64_t offset) const
-    {
-        const off_t data = ::lseek(fd, static_cast<off_t>(offset), SEEK_DATA);
-        if (data >= 0)
-            return std::max(offset, static_cast<std::uint64_t>(data));
-        struct stat st {};
-        // No data after `offset`: the rest is a hole up to the end.
-        if (errno == ENXIO && ::fstat(fd, &st) == 0)
-            return std::max(offset, static_cast<std::uint64_t>(st.st_size));
-        return offset;
-    }
+    std::uint64_t nextData(std::uint64_t offset) const { return file.nextData(offset); }
 };
 
 bool isValidName(std::string_view name)
 {
     return !name.empty() && trimBlanks(name) == name &&
            name.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
-}
-
-// Whether this process may change the settings file `file`, opened as `in`:
-// it has a write permission bit (root too is held to that, as a read-only
-// file is read-only for every user) and the system lets this user write it.
-bool isWritable(const RegularFile& in, const std::filesystem::path& file)
-{
-    return (in.permissions() & 0222) != 0 && ::access(file.c_str(), W_OK) == 0;
 }
 
 }  // namespace
@@ -502,7 +477,7 @@ std::size_t GetPrivateProfileString(std::string_view section, std::string_view k
     try {
         RegularFile in(file);
         if (in.isOpen()) {
-            ProfileScanner scanner(FileReader{in.descriptor()}, section, key);
+            ProfileScanner scanner(FileReader{in}, section, key);
             Location where;
             if (locate(scanner, where) && where.key) {
                 const std::uint64_t length =
@@ -548,10 +523,10 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
         std::optional<Edit> edit;
         std::optional<unsigned> permissions;
         if (in.isOpen()) {
-            if (!isWritable(in, target))
+            if (!in.isWritable(target))
                 return false;
             permissions = in.permissions();
-            edit = planEdit(FileReader{in.descriptor()}, section, key, value);
+            edit = planEdit(FileReader{in}, section, key, value);
             if (!edit)
                 return false;
         } else if (in.errorNumber() == ENOENT) {

@@ -63,8 +63,8 @@ std::size_t GetPrivateProfileString(std::string_view section, std::string_view k
 // earlier write left beside the file are removed (see AtomicFileWriter).
 // Returns false on any failure: the folder cannot be made, the file exists
 // but cannot be read, is no regular file or is read-only (no write
-// permission bit, or not writable by this user; the file is then left as it
-// is), a write fails, or a name or the value holds a line break or NUL (or
+// permission bit, or not writable by this user; on Windows the read-only
+// attribute; the file is then left as it is), a write fails, or a name or the value holds a line break or NUL (or
 // the section a ']', the key a '=' or is empty), which would break the
 // format.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
