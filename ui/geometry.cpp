@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/geometry_text.h"
 #include "settings/config_folder.h"
 
 namespace quillow {
@@ -47,11 +48,7 @@ bool lockCanBeTaken(const std::filesystem::path& lock)
 
 QString geometryText(double twips)
 {
-    const auto value = static_cast<float>(twips);
-    if (value == 0.0f)
-        return QStringLiteral("0");
-    // QString::number formats without the locale, so the point stays a point.
-    return QString::number(static_cast<double>(value), 'G', 7);
+    return QString::fromStdString(geometryValueText(twips));
 }
 
 void writeWindowGeometry(QSettings& store, bool minimised, double left, double top, double width, double height)
