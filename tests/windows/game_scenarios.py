@@ -13,7 +13,8 @@ the game `g`:
   status_panel(n), enabled_letters(), letter_enabled(letter),
   has_check_mark(*menu path), focused_control(), other_windows(),
   window_texts(title), window_rect(), box(title) -> (texts, buttons,
-  default button, None where the platform does not tell);
+  default button, icon: "stop", "question" or "none"; the last two None
+  where the platform does not tell);
 - actions: press(letter), type(*keys), click("New Game" | "Exit" | a
   toolbar key), choose(*menu path), answer(title, button), close_window(title),
   close_main_window(), click_in(title, button), wait_for_window(title).
@@ -67,8 +68,9 @@ def lines(data):
 def choose_level(g, level):
     """Chooses `level` during a game: the question, Yes, the new game."""
     g.choose("Options", "Level", level)
-    texts, _, _ = g.box("Quillow!")
+    texts, _, default, icon = g.box("Quillow!")
     check_equal(texts, ["Start New Game?"], "the question before a level change")
+    check((default, icon) in ((None, None), ("No", "question")), f"default {default}, icon {icon}")
     g.answer("Quillow!", "Yes")
     wait_until(f"status panel 1 to read {level}", lambda: g.status_panel(1) == level)
     other = "Advanced" if level == "Beginner" else "Beginner"
@@ -154,10 +156,10 @@ def new_game_question(g):
     start_food_game(g)
     press_and_wait(g, "T")
     g.click("New Game")
-    texts, buttons, default = g.box("Quillow!")
+    texts, buttons, default, icon = g.box("Quillow!")
     check_equal(texts, ["Start New Game?"], "the question")
     check_equal(sorted(buttons), ["No", "Yes"], "its buttons")
-    check(default in (None, "No"), f"the default button is {default}, not No")
+    check((default, icon) in ((None, None), ("No", "question")), f"default {default}, icon {icon}")
     g.answer("Quillow!", "No")
     g.check_running()
     check_equal(g.word_row(), "T _ _ _ _ _", "the word row after No")
@@ -176,8 +178,9 @@ def refused_category_chosen_twice(g):
     wait_row(g, "L _ _ _")
     # The menu first: the refusal is titled with the file's name as looked up.
     g.choose("Options", "Select Game", "Food")
-    texts, buttons, _ = g.box("\\food.dat")
+    texts, buttons, _, icon = g.box("\\food.dat")
     check_equal((texts, buttons), (["File is missing or corrupted!"], ["OK"]), "the first refusal")
+    check(icon in (None, "stop"), f"the refusal's icon is {icon}")
     g.answer("\\food.dat", "OK")
     check_equal(g.word_row(), "L _ _ _", "the game after the refusal")
     check_equal(g.status_panel(2), "Category is Animals", "status panel 2")
@@ -202,6 +205,9 @@ def missing_file_at_startup(g):
     check_equal(g.word_row(), "", "the word row")
 
     g.click("New Game")
+    _, buttons, _, icon = g.box("Quillow")
+    check_equal(buttons, ["OK"], "the buttons of the answer to New Game")
+    check(icon in (None, "none"), f"the answer to New Game has the icon {icon}")
     texts = g.answer("Quillow", "OK")
     check_equal(texts, ["Please select new category!"], "the answer to New Game")
     check_equal(g.status_panel(2), "File not found!", "status panel 2 after New Game")
@@ -242,8 +248,9 @@ def damaged_word_file(g):
     before = g.settings_bytes()
     g.start_servers()
     g.start_game(wait_for_main=False)
-    texts, buttons, _ = g.box("\\food.dat", timeout=60)
+    texts, buttons, _, icon = g.box("\\food.dat", timeout=60)
     check_equal((texts, buttons), (["File is missing or corrupted!"], ["OK"]), "the message")
+    check(icon in (None, "stop"), f"the message's icon is {icon}")
     check_equal(g.other_windows(), ["\\food.dat"], "the game's windows: the box alone, no main window")
     g.answer("\\food.dat", "OK")
     check_equal(g.exit_status(30), 1, "exit status")
@@ -277,9 +284,9 @@ def exit_no_then_yes(g):
     wait_row(g, "_ _ _ _")
 
     g.click("Exit")
-    texts, buttons, default = g.box("Quillow!")
+    texts, buttons, default, icon = g.box("Quillow!")
     check_equal((texts, sorted(buttons)), (["Quit Game?"], ["No", "Yes"]), "the question")
-    check(default in (None, "No"), f"the default button is {default}, not No")
+    check((default, icon) in ((None, None), ("No", "stop")), f"default {default}, icon {icon}")
     g.answer("Quillow!", "No")
     g.check_running()
     check_equal(lines(g.settings_bytes()), lines(FOOD_SOUND_OFF.encode()), "the settings file after Exit, No")
@@ -338,9 +345,10 @@ def how_to_play_and_about(g):
     g.choose("Help", "How To Play")
     g.wait_for_window("Playing the game")
     if g.platform == "windows":
-        # The painted lines lie in statics for screen readers too.
-        texts = g.window_texts("Playing the game")
-        check(RULES_LINE in texts, f"How To Play does not read {RULES_LINE!r}: {texts}")
+        # The painted lines lie in statics for screen readers too, which
+        # may drop the leading space.
+        texts = [text.strip() for text in g.window_texts("Playing the game")]
+        check(RULES_LINE.strip() in texts, f"How To Play does not read {RULES_LINE!r}: {texts}")
     g.close_window("Playing the game")
     wait_until("How To Play to close", lambda: "Playing the game" not in g.other_windows())
     g.check_running()

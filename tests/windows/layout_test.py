@@ -9,7 +9,8 @@ rectangle relative to its window's client area (on Linux the accessibility
 bus's extents, on Windows GetWindowRect of the control by its ID mapped into
 the main window's client coordinates), and compares them. Saves a
 screenshot of each screen and the two windows side by side in OUT_DIR and
-prints their paths. Exits 0 when every control matches, 1 otherwise.
+prints their paths; checks in them the few colours that nothing else
+witnesses. Exits 0 when every control matches, 1 otherwise.
 """
 
 import os
@@ -63,6 +64,30 @@ def windows_rects(g):
     return rects, client
 
 
+def pixel(screen, x, y):
+    """The (red, green, blue) of one pixel of a screenshot."""
+    done = subprocess.run(["convert", screen, "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"], capture_output=True,
+                          text=True, timeout=60)
+    check(done.returncode == 0, f"convert txt: {done.stderr.strip()}")
+    values = done.stdout.splitlines()[-1].split("(", 1)[1].split(")", 1)[0].split(",")
+    return tuple(round(float(v)) for v in values[:3])
+
+
+def colour_faults(platform, screen, client, controls):
+    """Pixels that nothing else witnesses: the board's green, and the
+    toolbar's own light ground to the right of its last button."""
+    faults = []
+    cx, cy = client[0], client[1]
+    board = pixel(screen, cx + 10, cy + 100)
+    if board != (0, 128, 0):
+        faults.append(f"{platform}: the board at (10, 100) is {board}, not green (0, 128, 0)")
+    tx, ty, tw, th = controls["toolbar"]
+    ground = pixel(screen, cx + tx + tw - 20, cy + ty + th // 2)
+    if min(ground) < 160:
+        faults.append(f"{platform}: the toolbar's ground at its right end is {ground}, not a light face colour")
+    return faults
+
+
 def crop(screen, rect, path):
     x, y, w, h = rect
     done = subprocess.run(["convert", screen, "-crop", f"{w}x{h}+{x}+{y}", "+repage", path], capture_output=True,
@@ -110,7 +135,9 @@ def main(argv):
         for platform, client in (("Linux", linux_client), ("Windows", windows_client)):
             if any(abs(a - b) > TOLERANCE for a, b in zip(client[2:], CLIENT_SIZE)):
                 faults.append(f"{platform}'s client area is {client[2:]}, not {CLIENT_SIZE}")
-        check(not faults, "controls out of place by more than 2 px:\n  " + "\n  ".join(faults))
+        faults += colour_faults("Linux", shots["linux"], linux_client, linux_controls)
+        faults += colour_faults("Windows", shots["windows"], windows_client, windows_controls)
+        check(not faults, "controls out of place by more than 2 px, or colours amiss:\n  " + "\n  ".join(faults))
     except Failure as failure:
         print(f"FAIL layout: {failure}")
         return 1

@@ -63,10 +63,11 @@ class LinuxGame(GameSession):
 
     def box(self, title, timeout=DEFAULT_TIMEOUT):
         """Waits for a message box titled `title`; (texts, buttons, default
-        button). The accessibility bus does not tell the default button."""
+        button, icon). The accessibility bus tells neither the default button
+        nor the icon."""
         texts, window = self.message_box(title, timeout)
         buttons = [name for name in ("OK", "Yes", "No") if self._find_button(window, name)]
-        return texts, buttons, None
+        return texts, buttons, None, None
 
     def answer(self, title, button, timeout=DEFAULT_TIMEOUT):
         self.message_box(title, timeout)

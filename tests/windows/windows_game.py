@@ -346,10 +346,12 @@ class WindowsGame(contextlib.AbstractContextManager):
         """The upper row as "T _ _ N _ _", read as a screen reader reads it
         and checked against the places that show."""
         row = self.text("WordRow")
-        if not row:
+        check(row.startswith("Word:"), f"the word row reads {row!r}")
+        tokens = row.removeprefix("Word:").split()
+        # The empty board has no places.
+        if not tokens:
             return ""
-        check(row.startswith("Word: "), f"the word row reads {row!r}")
-        shown = ["_" if token == "blank" else token for token in row.removeprefix("Word: ").split(" ")]
+        shown = ["_" if token == "blank" else token for token in tokens]
         for i, token in enumerate(shown):
             visible = self.state(f"lblLetter{i}")[0]
             place = self.text(f"lblLetter{i}")
@@ -404,14 +406,14 @@ class WindowsGame(contextlib.AbstractContextManager):
 
     def box(self, title, timeout=DEFAULT_TIMEOUT):
         """Waits for a message box titled `title`, other than the last one
-        answered; returns (texts, buttons, default button)."""
+        answered; returns (texts, buttons, default button, icon)."""
         def probe():
             fields = self.driver.ask("box")
             if fields and fields[0] == title and fields[4] != self._last_box:
                 return fields
             return None
         fields = wait_until(f"a message box titled {title!r}; {self._describe()}", probe, timeout)
-        return fields[1].split("\n"), fields[2].split(","), fields[3]
+        return fields[1].split("\n"), fields[2].split(","), fields[3], fields[5]
 
     def _describe(self):
         try:
@@ -421,7 +423,7 @@ class WindowsGame(contextlib.AbstractContextManager):
             return str(failure)
 
     def answer(self, title, button, timeout=DEFAULT_TIMEOUT):
-        texts, _, _ = self.box(title, timeout)
+        texts = self.box(title, timeout)[0]
         handle = self.driver.ask("box")[4]
         self.driver.ask("answer", button)
         self._last_box = handle
@@ -461,7 +463,9 @@ class WindowsGame(contextlib.AbstractContextManager):
         self.close_window()
 
     def click_in(self, title, control):
-        self.driver.ask("click", control, title)
+        """Clicks the button `control` ("OK" or a driver's name) of the
+        game's window `title`."""
+        self.driver.ask("click", {"OK": "1"}.get(control, control), title)
 
     def wait_for_window(self, title, timeout=DEFAULT_TIMEOUT):
         wait_until(f"the window {title!r}", lambda: title in self.other_windows(), timeout)

@@ -555,9 +555,63 @@ Answer toolCommand(const std::string& name)
     return {};
 }
 
+// Which standard icon a message box shows in its icon static: "stop",
+// "question", "exclamation", "information", or "other". Icon handles do
+// not cross processes, so the pixels on the screen are compared with each
+// standard icon drawn here on the same background.
+std::string iconKind(HWND icon)
+{
+    RECT rect{};
+    GetWindowRect(icon, &rect);
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) {
+        return "other";
+    }
+    HDC screen = GetDC(nullptr);
+    HDC shown = CreateCompatibleDC(screen);
+    HDC drawn = CreateCompatibleDC(screen);
+    HBITMAP shownBits = CreateCompatibleBitmap(screen, width, height);
+    HBITMAP drawnBits = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ oldShown = SelectObject(shown, shownBits);
+    HGDIOBJ oldDrawn = SelectObject(drawn, drawnBits);
+    BitBlt(shown, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    COLORREF background = GetPixel(shown, 0, 0);
+    std::string kind = "other";
+    // IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION and IDI_ASTERISK, by number
+    // for the wide LoadIconW.
+    const std::pair<WORD, const char*> standard[] = {
+        {32513, "stop"}, {32514, "question"}, {32515, "exclamation"}, {32516, "information"}};
+    for (const auto& [resource, name] : standard) {
+        HBRUSH brush = CreateSolidBrush(background);
+        RECT all{0, 0, width, height};
+        FillRect(drawn, &all, brush);
+        DeleteObject(brush);
+        DrawIconEx(drawn, 0, 0, LoadIconW(nullptr, MAKEINTRESOURCEW(resource)), width, height, 0, nullptr, DI_NORMAL);
+        int same = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                same += GetPixel(shown, x, y) == GetPixel(drawn, x, y);
+            }
+        }
+        if (same * 100 >= width * height * 95) {
+            kind = name;
+            break;
+        }
+    }
+    SelectObject(shown, oldShown);
+    SelectObject(drawn, oldDrawn);
+    DeleteObject(shownBits);
+    DeleteObject(drawnBits);
+    DeleteDC(shown);
+    DeleteDC(drawn);
+    ReleaseDC(nullptr, screen);
+    return kind;
+}
+
 // The message box now showing: its title, its texts (one field for all, a
-// line each), its buttons left to right, its default button and its handle,
-// which tells it from the next box of the same title.
+// line each), its buttons left to right, its default button, its handle,
+// which tells it from the next box of the same title, and its icon.
 Answer boxCommand(const std::string&)
 {
     HWND box = messageBox();
@@ -565,13 +619,21 @@ Answer boxCommand(const std::string&)
         return {};
     }
     std::wstring texts;
+    std::string icon = "none";
     std::vector<std::pair<LONG, int>> buttons;
     for (HWND child : children(box)) {
         if (!IsWindowVisible(child)) {
             continue;
         }
         std::wstring kind = className(child);
-        if (sameText(kind, L"Static")) {
+        if (sameText(kind, L"Static") && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            // A box without an icon may keep its icon static, empty.
+            DWORD_PTR handle = 0;
+            SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &handle);
+            if (handle != 0) {
+                icon = iconKind(child);
+            }
+        } else if (sameText(kind, L"Static")) {
             std::wstring line = windowText(child);
             if (!line.empty()) {
                 texts += (texts.empty() ? L"" : L"\n") + line;
@@ -596,7 +658,7 @@ Answer boxCommand(const std::string&)
         }
     }
     return {true, {utf8(windowText(box)), utf8(texts), names, byDefault,
-                   std::to_string(reinterpret_cast<std::uintptr_t>(box))}};
+                   std::to_string(reinterpret_cast<std::uintptr_t>(box)), icon}};
 }
 
 Answer answerCommand(const std::string& name)
@@ -765,7 +827,7 @@ const std::map<std::string, std::function<Answer(const std::string&)>>& commands
         {"menu-state", menuStateCommand},  // ITEM -> checked, enabled
         {"status", statusCommand},       // N -> text of status panel N
         {"tool", toolCommand},           // CONTROL: a toolbar button clicked
-        {"box", boxCommand},             // -> title, text, buttons, default, handle; nothing without a box
+        {"box", boxCommand},             // -> title, text, buttons, default, handle, icon; nothing without a box
         {"answer", answerCommand},       // OK|Yes|No: the message box's button clicked
         {"close", closeCommand},         // [TITLE]: a window's close box
         {"key", keyCommand},             // KEY: typed, e.g. z, F2, alt+f
