@@ -543,6 +543,9 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
         } else {
             out.write(edit->insert);
         }
+        // Windows does not rename over a file that is still open, even one
+        // opened to share deletion; everything needed from it is copied.
+        in.close();
         return !out.commit();
     } catch (const std::bad_alloc&) {
         return false;

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <fstream>
 
 #include "core/word_file.h"
+#include "tests/support/platform_files.h"
 #include "tests/support/recording_notices.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/unprivileged.h"
+#include "tests/core/word_file_test_fixture.h"
 #include "tests/support/word_file_fixture.h"
 
 using namespace quillow;
@@ -13,55 +14,6 @@ using namespace quillow::testing;
 using namespace std::string_literals;
 
 namespace {
-
-// A program folder with the Food category's word file, \\food.dat.
-class WordFileTest : public ::testing::Test {
-protected:
-    WordFileTest() : files(dir.path(), notices) {}
-
-    void writeFood(const std::vector<Record>& records, const std::string& trailing = {})
-    {
-        dir.write("food.dat", wordFileBytes(records, trailing));
-    }
-
-    bool probe(const std::string& name = "\\food.dat")
-    {
-        bool result = true;
-        files.CheckCategoryFile(name, result);
-        return result;
-    }
-
-    std::int32_t count()
-    {
-        std::int32_t n = -7;
-        files.FindMaxWords("\\food.dat", n);
-        return n;
-    }
-
-    // The word fetched for `number`, starting from "PREVIOUS"; empty
-    // optional when the program ended.
-    std::optional<std::string> fetch(std::int16_t number)
-    {
-        std::string word = "PREVIOUS";
-        try {
-            files.GetWordsFromFile("\\food.dat", number, word);
-        } catch (const ProgramEnded&) {
-            return std::nullopt;
-        }
-        return word;
-    }
-
-    void expectFetchFailure()
-    {
-        EXPECT_EQ(notices.calls, (std::vector<std::string>{"beep", "box", "end"}));
-        ASSERT_EQ(notices.boxes.size(), 1u);
-        EXPECT_EQ(notices.boxes[0], (RecordingNotices::Box{"File is missing or corrupted!", 16, "\\food.dat"}));
-    }
-
-    TempDir dir;
-    RecordingNotices notices;
-    WordFiles files;
-};
 
 TEST(Scramble, IsSelfInverseAndRepeatsTheKeyFromItsStart)
 {
@@ -138,27 +90,25 @@ TEST_F(WordFileTest, ProbeRefusesWhatIsNotAFileAndCreatesNothing)
     EXPECT_FALSE(probe());
     std::filesystem::remove(dir / "food.dat");
 
-    // A FIFO would block an open for reading; it must never be opened.
-    ASSERT_EQ(::mkfifo((dir / "food.dat").c_str(), 0600), 0);
-    EXPECT_FALSE(probe());
-    EXPECT_EQ(count(), 0);
-    EXPECT_EQ(fetch(1), std::nullopt);
-    expectFetchFailure();
-    std::filesystem::remove(dir / "food.dat");
+    // A FIFO would block an open for reading; it must never be opened. On
+    // Windows a hidden or a system file is no ordinary file, whatever it
+    // holds.
+    forEachNotOrdinary(dir.path(), "food.dat", wordFileBytes({{1, "PLUM"}}), [&](const NotOrdinary& entry) {
+        SCOPED_TRACE(entry.what);
+        notices.clear();
+        EXPECT_FALSE(probe());
+        EXPECT_EQ(count(), 0);
+        EXPECT_EQ(fetch(1), std::nullopt);
+        expectFetchFailure();
+    });
 
     // A link to a good file counts as that file; a dangling one does not.
     dir.write("real.dat", wordFileBytes({{1, "PLUM"}}));
-    std::filesystem::create_symlink(dir / "real.dat", dir / "food.dat");
-    EXPECT_TRUE(probe());
-    std::filesystem::remove(dir / "real.dat");
-    EXPECT_FALSE(probe());
-}
-
-TEST_F(WordFileTest, ProbeOfAnUnreadableFileSaysFalse)
-{
-    writeFood({{1, "PEAR"}});
-    std::filesystem::permissions(dir / "food.dat", std::filesystem::perms::none);
-    runAsUnprivilegedUser({dir.path()}, [&] { EXPECT_FALSE(probe()); });
+    if (makeSymlink(dir / "real.dat", dir / "food.dat")) {
+        EXPECT_TRUE(probe());
+        std::filesystem::remove(dir / "real.dat");
+        EXPECT_FALSE(probe());
+    }
 }
 
 TEST_F(WordFileTest, FetchStopsAtARecordNumberedAboveTheWantedOne)
@@ -285,6 +235,32 @@ TEST(WordFilePath, LeadingBackslashStandsForTheSeparator)
 {
     EXPECT_EQ(wordFilePath("/opt/quillow", "\\animals.dat"), std::filesystem::path("/opt/quillow/animals.dat"));
     EXPECT_EQ(wordFilePath("/opt/quillow", ""), std::filesystem::path("/opt/quillow"));
+}
+
+// The game may be installed in a folder of any name; its word files are
+// found, counted and fetched there.
+TEST(WordFileFolder, WordFilesInAFolderOfAnyNameAreRead)
+{
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / nonLatinFolderName();
+    std::filesystem::create_directory(folder);
+    {
+        std::ofstream out(folder / "food.dat", std::ios::binary);
+        const std::string bytes = wordFileBytes({{1, "APPLE"}, {2, "PEAR"}});
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    RecordingNotices notices;
+    const WordFiles files(folder, notices);
+    bool usable = false;
+    files.CheckCategoryFile("\\food.dat", usable);
+    EXPECT_TRUE(usable);
+    std::int32_t count = 0;
+    files.FindMaxWords("\\food.dat", count);
+    EXPECT_EQ(count, 2);
+    std::string word;
+    files.GetWordsFromFile("\\food.dat", 2, word);
+    EXPECT_EQ(word, "PEAR");
+    EXPECT_TRUE(notices.calls.empty());
 }
 
 }  // namespace

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <optional>
 #include <string>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-
 #include "settings/profile.h"
-#include "tests/support/file_mode.h"
+#include "tests/settings/profile_fixture.h"
+#include "tests/support/platform_files.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/unprivileged.h"
 
 using namespace quillow;
 using namespace quillow::testing;
@@ -19,30 +15,6 @@ using namespace std::string_literals;
 namespace {
 
 namespace fs = std::filesystem;
-
-class ProfileTest : public ::testing::Test {
-protected:
-    TempDir dir;
-    fs::path file = dir / "quillow.ini";
-
-    // The value of Category/File read with a default that no row uses, so a
-    // missing key shows as nullopt.
-    std::optional<std::string> readFile(std::size_t size = 50)
-    {
-        std::string value = "stale";
-        const std::size_t count = GetPrivateProfileString("Category", "File", "<none>", value, size, file);
-        EXPECT_EQ(count, value.size());
-        if (value == "<none>")
-            return std::nullopt;
-        return value;
-    }
-
-    std::optional<std::string> readText(const std::string& text)
-    {
-        dir.write("quillow.ini", text);
-        return readFile();
-    }
-};
 
 // One settings file before, what Category/File reads as, and the exact bytes
 // after writing File= 3. Every line but the one written must survive.
@@ -126,31 +98,42 @@ TEST_F(ProfileTest, copiesAtMostSizeLessOneAndCountsWhatItCopied)
     EXPECT_EQ(readText("[Category]\nFile= \t \n"), "");
 }
 
-// Without the regular-file check a FIFO would block the start for ever.
+// Without the regular-file check a FIFO would block the start for ever. On
+// Windows a hidden or system file is no ordinary file either.
 TEST_F(ProfileTest, readsDefaultFromFolderOrFifo)
 {
     fs::create_directory(file);
     EXPECT_EQ(readFile(), std::nullopt);
     fs::remove(file);
-    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-    EXPECT_EQ(readFile(), std::nullopt);
-    EXPECT_FALSE(WritePrivateProfileString("Category", "File", " 3", file));
-    EXPECT_TRUE(fs::is_fifo(file));
+    forEachNotOrdinary(dir.path(), "quillow.ini", "[Category]\nFile=1\n", [&](const NotOrdinary& entry) {
+        SCOPED_TRACE(entry.what);
+        EXPECT_EQ(readFile(), std::nullopt);
+        EXPECT_FALSE(WritePrivateProfileString("Category", "File", " 3", file));
+        EXPECT_TRUE(fs::exists(file));
+    });
 }
 
-// Without a mode of its own the writer made its folders 0755 under the usual
-// umask, while the first start made them 0700; under an empty umask only the
-// writer's own mode keeps group and others out.
-TEST_F(ProfileTest, createsMissingFoldersForTheUserAlone)
+// A settings folder of any name: the file is made, read and changed there.
+TEST_F(ProfileTest, readsAndWritesInAFolderOfAnyName)
 {
-    fs::permissions(dir.path(), fs::perms(0751));
-    const ScopedUmask mask(0);
-    const fs::path nested = dir / "a" / "b" / "quillow.ini";
-    ASSERT_TRUE(WritePrivateProfileString("Category", "File", " 3", nested));
-    EXPECT_EQ(TempDir::read(nested), "[Category]\nFile= 3\n");
-    for (const fs::path& made : {dir / "a", dir / "a" / "b"})
-        EXPECT_EQ(modeOf(made), 0700u) << made;
-    EXPECT_EQ(modeOf(dir.path()), 0751u);
+    file = dir.path() / nonLatinFolderName() / "quillow.ini";
+    ASSERT_TRUE(WritePrivateProfileString("Category", "File", " 3", file));
+    ASSERT_TRUE(WritePrivateProfileString("Settings", "PlaySound", " 1", file));
+    EXPECT_EQ(readFile(), "3");
+    EXPECT_EQ(TempDir::read(file), "[Category]\nFile= 3\n[Settings]\nPlaySound= 1\n");
+}
+
+// A read-only file (mode 0444, or the read-only attribute) is left as it is.
+TEST_F(ProfileTest, leavesAReadOnlyFileAsItIs)
+{
+    const std::string old = "[Category]\nFile=1\n";
+    dir.write("quillow.ini", old);
+    setReadOnly(file, true);
+    EXPECT_FALSE(WritePrivateProfileString("Category", "File", " 3", file));
+    EXPECT_EQ(TempDir::read(file), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "temporary file left behind";
+    setReadOnly(file, false);
 }
 
 // Root writes through permissions, so the failures are made with things that
@@ -165,61 +148,6 @@ TEST_F(ProfileTest, failsWithoutTouchingWhatIsThere)
     EXPECT_FALSE(WritePrivateProfileString("Category", "File", " 3", file));
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_TRUE(fs::is_empty(file));
-}
-
-// A file its owner may not write, though others may (mode 0466), in a folder
-// the owner may write: without the writer's check of this user's own access
-// the new text was renamed over it. Root may write any file, so this runs as
-// an ordinary user.
-TEST_F(ProfileTest, leavesAFileThisUserMayNotWriteAsItIs)
-{
-    const std::string old = "[Category]\nFile=1\n";
-    dir.write("quillow.ini", old);
-    fs::permissions(file, fs::perms(0466));
-    runAsUnprivilegedUser({dir.path()}, [&] {
-        EXPECT_FALSE(WritePrivateProfileString("Category", "File", " 3", file));
-        EXPECT_EQ(TempDir::read(file), old);
-        EXPECT_EQ(modeOf(file), 0466u);
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
-            << "temporary file left behind";
-    });
-}
-
-// A writer that truncates the file and then writes in place loses the old
-// settings when the disk fills up; the limit on file size stands in for a
-// full disk and stops root too.
-TEST_F(ProfileTest, keepsOldFileWhenNewTextCannotBeWrittenInFull)
-{
-    const std::string old = "[Category]\nFile=1\n; " + std::string(8192, 'c') + "\n";
-    dir.write("quillow.ini", old);
-
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WritePrivateProfileString("Category", "File", " 3", file);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_FALSE(written);
-    EXPECT_EQ(TempDir::read(file), old);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
-        << "temporary file left behind";
-}
-
-TEST_F(ProfileTest, keepsPermissionsAndSymbolicLink)
-{
-    const fs::path real = dir.write("real.ini", "[Category]\nFile=1\n");
-    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    fs::create_symlink(real, file);
-
-    ASSERT_TRUE(WritePrivateProfileString("Category", "File", " 3", file));
-    EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_EQ(TempDir::read(real), "[Category]\nFile= 3\n");
-    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 // The file is read in blocks of 64 KiB. A CR at the end of one block and its

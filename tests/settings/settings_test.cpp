@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include <sys/stat.h>
-
 #include "settings/ini.h"
 #include "settings/settings.h"
+#include "tests/support/platform_files.h"
 #include "tests/support/recording_notices.h"
 #include "tests/support/temp_dir.h"
 
@@ -151,31 +150,33 @@ TEST_F(SettingsTest, failedWriteOnlyBeepsAndKeepsWhatIsThere)
     EXPECT_TRUE(fs::is_directory(dir / "quillow.ini"));
 }
 
-// The writer replaced a read-only file (mode 0444) anyway, breaking a hard
-// link to it; the platform's profile writer fails there, as root too.
+// The writer replaced a read-only file (mode 0444, or on Windows the
+// read-only attribute) anyway, breaking a hard link to it; the platform's
+// profile writer fails there, as root too.
 TEST_F(SettingsTest, readOnlyFileIsNotReplacedAndTheSaveBeeps)
 {
     const std::string text = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n";
     writeSettings(text);
     const fs::path file = dir / "quillow.ini";
     fs::create_hard_link(file, dir / "link.ini");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    setReadOnly(file, true);
+    const std::optional<FileIdentity> before = identityOf(file);
+    ASSERT_TRUE(before.has_value());
+    ASSERT_TRUE(before->readOnly);
 
     SaveSettings(ini, 3, 1);
     EXPECT_EQ(notices.calls, (std::vector<std::string>{"beep", "beep"}));
     EXPECT_EQ(settingsText(), text);
-    struct stat after {};
-    ASSERT_EQ(::stat(file.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
-    EXPECT_EQ(after.st_nlink, 2u) << "the hard link was broken";
-    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    const std::optional<FileIdentity> after = identityOf(file);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->index, before->index) << "the file was replaced";
+    EXPECT_EQ(after->links, 2u) << "the hard link was broken";
+    EXPECT_TRUE(after->readOnly);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 2) << "a temporary file stayed";
 
     // Made writable again, the same save goes through.
     notices.clear();
-    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    setReadOnly(file, false);
     SaveSettings(ini, 3, 1);
     EXPECT_TRUE(notices.calls.empty());
     EXPECT_EQ(load(), (Loaded{3, 1}));

@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include <cstdlib>
+#ifdef _WIN32
+#include <random>
+#endif
 
 namespace quillow::testing {
 
@@ -17,10 +20,22 @@ class TempDir {
 public:
     TempDir()
     {
+#ifdef _WIN32
+        // No mkdtemp: a random name, taken only if it was free.
+        std::random_device seed;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            const auto name = std::filesystem::temp_directory_path() / ("quillow-test-" + std::to_string(seed()));
+            if (std::filesystem::create_directory(name))
+                m_path = name;
+        }
+        if (m_path.empty())
+            throw std::runtime_error("no fresh temporary folder");
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "quillow-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         m_path = pattern;
+#endif
     }
     ~TempDir()
     {
@@ -31,8 +46,14 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
+    const std::filesystem::path& path() const
+    {
+        return m_path;
+    }
+    std::filesystem::path operator/(std::string_view name) const
+    {
+        return m_path / name;
+    }
 
     // Writes `bytes` to `name` in this folder and returns its path.
     std::filesystem::path write(std::string_view name, std::string_view bytes) const

@@ -1,22 +1,18 @@
 """The Windows game under Wine, played through the project's Win32 driver.
 
 A WindowsGame owns what one scenario starts: a Wine prefix of its own (a
-copy of the run's prepared prefix, see make_prefix and copy_prefix), the
-program folder inside it with a copy of quillow.exe and the chosen word and
-sound files, its own Xvfb, a private PulseAudio server when the scenario
+copy of the build tree's prefix, made by the test quillow_wine_prefix; see
+copy_prefix), the program folder inside it with a copy of quillow.exe and
+the chosen word and sound files, its own Xvfb, a private PulseAudio server when the scenario
 asks for sound, the game, and the driver (quillow-driver.exe), a console
 program that reads and works the game's windows the way Windows automation
 does and answers one line per command. Everything ends when the game object
 closes: the prefix's processes by `wineserver -k` with that prefix, the
 servers by their process ids.
-
-    windows_game.py --make-prefix DIR
-
-prepares a prefix at DIR (wineboot, about 12 s), for the scenarios of one
-run to copy.
 """
 
 import contextlib
+import glob
 import os
 import select
 import shutil
@@ -39,8 +35,9 @@ from quillow_session import (  # noqa: E402
 )
 
 SOUNDS = ("Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV")
-# A finished prefix holds this file; a prefix killed half made does not.
-READY_MARK = "quillow-prefix-ready"
+# The build tree's prefix holds this file once it is complete
+# (wine_prefix.sh.in).
+READY_MARK = ".made"
 # The driver answers at once; this only catches a driver that hangs.
 DRIVER_CEILING = 60.0
 # Menu paths as the player reads them, and the driver's names of the items.
@@ -75,28 +72,12 @@ def wine_env(prefix, **extra):
     return env
 
 
-def make_prefix(prefix):
-    """Creates a Wine prefix at `prefix`, with no X display (nothing shows)."""
-    if os.path.exists(os.path.join(prefix, READY_MARK)):
-        return
-    shutil.rmtree(prefix, ignore_errors=True)
-    home = tempfile.mkdtemp(prefix="quillow-wine-home-")
-    env = wine_env(prefix, HOME=home, DISPLAY="", XDG_CACHE_HOME=os.path.join(home, "cache"))
-    try:
-        booted = subprocess.run(["wineboot", "-i"], env=env, capture_output=True, text=True, timeout=300)
-        check(booted.returncode == 0, f"wineboot -i: {booted.stderr.strip()}")
-        # The registry reaches its files when the prefix's server ends.
-        subprocess.run(["wineserver", "-w"], env=env, timeout=120)
-    finally:
-        shutil.rmtree(home, ignore_errors=True)
-    with open(os.path.join(prefix, READY_MARK), "w"):
-        pass
-
-
 def copy_prefix(source, target):
     """Copies a prepared prefix. The system DLLs and programs, most of its
     700 MB, are hard links: Wine only reads them. Everything else (the
-    registry, the users' folders, small files) is copied."""
+    registry, the users' folders, small files) is copied, except what the
+    game may have left there (the unit tests run in the same prefix): its
+    settings folder and its registry key."""
     check(os.path.exists(os.path.join(source, READY_MARK)), f"{source} is no prepared Wine prefix")
     windows = os.path.join(source, "drive_c", "windows")
     for folder, subfolders, files in os.walk(source):
@@ -119,6 +100,25 @@ def copy_prefix(source, target):
                 os.link(path, os.path.join(into, name))
             else:
                 shutil.copy2(path, os.path.join(into, name))
+    for roaming in glob.glob(os.path.join(target, "drive_c", "users", "*", "AppData", "Roaming", "Quillow")):
+        shutil.rmtree(roaming)
+    _drop_registry_key(os.path.join(target, "user.reg"), "Software\\\\Quillow")
+
+
+def _drop_registry_key(hive, key):
+    """Removes `key` and its subkeys from a registry file of a prefix whose
+    wineserver is not running; keys are written with doubled backslashes."""
+    with open(hive, encoding="utf-8", errors="surrogateescape") as text:
+        lines = text.read().split("\n")
+    kept, dropping = [], False
+    for line in lines:
+        if line.startswith("["):
+            name = line[1:].split("]", 1)[0]
+            dropping = name.lower() == key.lower() or name.lower().startswith(key.lower() + "\\\\")
+        if not dropping:
+            kept.append(line)
+    with open(hive, "w", encoding="utf-8", errors="surrogateescape") as text:
+        text.write("\n".join(kept))
 
 
 class Driver:
@@ -514,11 +514,3 @@ class _XvfbHolder:
         self.display = GameSession._start_xvfb(self)
 
     _read_line = staticmethod(GameSession._read_line)
-
-
-if __name__ == "__main__":
-    if len(sys.argv) == 3 and sys.argv[1] == "--make-prefix":
-        make_prefix(sys.argv[2])
-        sys.exit(0)
-    print(__doc__, file=sys.stderr)
-    sys.exit(2)
