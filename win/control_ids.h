@@ -101,6 +101,12 @@ inline constexpr int kMenuSoundOff = QUILLOW_MENU_SOUND_OFF;       // Options, S
 inline constexpr int kMenuHelpRules = QUILLOW_MENU_HELP_RULES;      // Help, How To Play
 inline constexpr int kMenuHelpAbout = QUILLOW_MENU_HELP_ABOUT;      // Help, About Quillow...
 
+// Menu check marks, for a driver: under Wine another program cannot read
+// this program's menus, so the window answers this message sent to it with
+// wParam a menu item's command ID: 1 when the item carries a check mark, 0
+// when not, -1 when there is no such item.
+inline constexpr unsigned kQueryMenuCheck = 0x8000 + 1;  // WM_APP + 1
+
 // Controls of the About box.
 inline constexpr int kAboutPicture = 3001;  // Picture1, the program icon
 inline constexpr int kAboutTitle = 3002;    // lblTitle, "Quillow"

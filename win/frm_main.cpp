@@ -343,9 +343,16 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         onCommand(LOWORD(wParam));
         return 0;
-    case WM_ERASEBKGND:
-        // Everything is painted in WM_PAINT.
+    case WM_ERASEBKGND: {
+        // Everything of the window's own is painted in WM_PAINT. The toolbar
+        // is transparent and asks for the ground beneath it here: the face
+        // of the system's bars.
+        RECT strip{};
+        GetWindowRect(m_toolBar.hwnd(), &strip);
+        MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&strip), 2);
+        FillRect(reinterpret_cast<HDC>(wParam), &strip, GetSysColorBrush(COLOR_BTNFACE));
         return 1;
+    }
     case WM_PAINT:
         onPaint();
         return 0;
@@ -388,6 +395,12 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam)
             SetFocus(target);
         }
         return 0;
+    case kQueryMenuCheck: {
+        const UINT state = GetMenuState(m_menu, static_cast<UINT>(wParam), MF_BYCOMMAND);
+        if (state == static_cast<UINT>(-1))
+            return -1;
+        return (state & MF_CHECKED) ? 1 : 0;
+    }
     case WM_CLOSE:
         // The close box or the system menu: the unload alone, no question.
         Form_Unload();

@@ -9,7 +9,8 @@ HBITMAP loadPicture(HINSTANCE instance, int id, SIZE size, unsigned dpi)
 {
     const int width = scaled(size.cx, dpi);
     const int height = scaled(size.cy, dpi);
-    const bool doubled = dpi > kBaseDpi * 3 / 2;
+    // Scaled down from twice the size, a picture stays sharper than scaled up.
+    const bool doubled = dpi > kBaseDpi;
     const int resource = doubled ? id + kPictureDoubleOffset : id;
     auto* source = static_cast<HBITMAP>(
         LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
@@ -38,15 +39,36 @@ HBITMAP loadPicture(HINSTANCE instance, int id, SIZE size, unsigned dpi)
     return result;
 }
 
-HIMAGELIST makeImageList(HINSTANCE instance, int first, int count, SIZE size, unsigned dpi)
+HIMAGELIST makeImageList(HINSTANCE instance, int first, int count, SIZE size, unsigned dpi, int topMargin)
 {
-    HIMAGELIST list = ImageList_Create(scaled(size.cx, dpi), scaled(size.cy, dpi), ILC_COLOR24 | ILC_MASK, count, 0);
+    const int width = scaled(size.cx, dpi);
+    const int margin = scaled(topMargin, dpi);
+    const int height = scaled(size.cy, dpi) + margin;
+    HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, count, 0);
+    HDC screen = GetDC(nullptr);
+    HDC from = CreateCompatibleDC(screen);
+    HDC to = CreateCompatibleDC(screen);
+    HBRUSH mask = CreateSolidBrush(kMaskColour);
     for (int i = 0; i < count; ++i) {
         HBITMAP picture = loadPicture(instance, first + i, size, dpi);
-        ImageList_AddMasked(list, picture, kMaskColour);
-        if (picture)
+        HBITMAP framed = CreateCompatibleBitmap(screen, width, height);
+        const HGDIOBJ oldTo = SelectObject(to, framed);
+        const RECT all{0, 0, width, height};
+        FillRect(to, &all, mask);
+        if (picture) {
+            const HGDIOBJ oldFrom = SelectObject(from, picture);
+            BitBlt(to, 0, margin, width, height - margin, from, 0, 0, SRCCOPY);
+            SelectObject(from, oldFrom);
             DeleteObject(picture);
+        }
+        SelectObject(to, oldTo);
+        ImageList_AddMasked(list, framed, kMaskColour);
+        DeleteObject(framed);
     }
+    DeleteObject(mask);
+    DeleteDC(from);
+    DeleteDC(to);
+    ReleaseDC(nullptr, screen);
     return list;
 }
 

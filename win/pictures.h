@@ -16,8 +16,9 @@ inline constexpr COLORREF kMaskColour = RGB(192, 192, 192);
 HBITMAP loadPicture(HINSTANCE instance, int id, SIZE size, unsigned dpi);
 
 // The pictures of resources first .. first + count - 1 in an image list
-// that draws light grey transparent. The caller owns it.
-HIMAGELIST makeImageList(HINSTANCE instance, int first, int count, SIZE size, unsigned dpi);
+// that draws light grey transparent, each below `topMargin` transparent
+// rows (pixels at 96 dots per inch). The caller owns it.
+HIMAGELIST makeImageList(HINSTANCE instance, int first, int count, SIZE size, unsigned dpi, int topMargin = 0);
 
 // The picture of resource `id` on a ground of `face`, its light grey
 // replaced by the ground, for a button that shows a bitmap. The caller owns

@@ -17,6 +17,13 @@ namespace {
 // A button and its picture, in pixels at 96 dots per inch.
 constexpr SIZE kButtonSize{62, 44};
 constexpr SIZE kPictureSize{55, 38};
+// Where the first button starts, and how far the pictures lie below the
+// bar's top edge, as in the Qt window, which centres its buttons in the
+// bar's height: the toolbar puts its buttons at its top, so each picture
+// carries that much of transparent margin above it, and its button is as
+// much taller.
+constexpr int kFirstSeparator = 6;
+constexpr int kTopMargin = 4;
 
 }  // namespace
 
@@ -47,7 +54,7 @@ void ToolBar::place(const RECT& rect, unsigned dpi)
     MoveWindow(m_hwnd, rect.left, rect.top, width, height, TRUE);
 
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE));
-    HIMAGELIST images = makeImageList(instance, kPictureFirst, kCategoryCount, kPictureSize, dpi);
+    HIMAGELIST images = makeImageList(instance, kPictureFirst, kCategoryCount, kPictureSize, dpi, kTopMargin);
     SendMessageW(m_hwnd, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
     if (m_images)
         ImageList_Destroy(m_images);
@@ -57,12 +64,14 @@ void ToolBar::place(const RECT& rect, unsigned dpi)
     while (SendMessageW(m_hwnd, TB_BUTTONCOUNT, 0, 0) > 0)
         SendMessageW(m_hwnd, TB_DELETEBUTTON, 0, 0);
     const int buttonWidth = scaled(kButtonSize.cx, dpi);
-    const int buttonHeight = scaled(kButtonSize.cy, dpi);
-    SendMessageW(m_hwnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(scaled(kPictureSize.cx, dpi), scaled(kPictureSize.cy, dpi)));
+    const int buttonHeight = scaled(kButtonSize.cy + kTopMargin, dpi);
+    const int pictureHeight = scaled(kPictureSize.cy, dpi) + scaled(kTopMargin, dpi);
+    SendMessageW(m_hwnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(scaled(kPictureSize.cx, dpi), pictureHeight));
     SendMessageW(m_hwnd, TB_SETPADDING, 0,
-                 MAKELPARAM(buttonWidth - scaled(kPictureSize.cx, dpi), buttonHeight - scaled(kPictureSize.cy, dpi)));
+                 MAKELPARAM(buttonWidth - scaled(kPictureSize.cx, dpi), buttonHeight - pictureHeight));
 
-    const int separator = std::max(0, (width - kCategoryCount * buttonWidth) / 2);
+    // The end separators take what the buttons leave of the width.
+    const int separator = std::min(scaled(kFirstSeparator, dpi), std::max(0, width - kCategoryCount * buttonWidth));
     std::array<std::wstring, kCategoryCount> keys;
     std::array<TBBUTTON, kCategoryCount + 2> buttons{};
     buttons.front().iBitmap = separator;
@@ -77,7 +86,7 @@ void ToolBar::place(const RECT& rect, unsigned dpi)
         button.fsStyle = BTNS_BUTTON;
         button.iString = reinterpret_cast<INT_PTR>(keys[index].c_str());
     }
-    buttons.back().iBitmap = separator;
+    buttons.back().iBitmap = std::max(0, width - kCategoryCount * buttonWidth - separator);
     buttons.back().fsStyle = BTNS_SEP;
     SendMessageW(m_hwnd, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
     SendMessageW(m_hwnd, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth, buttonHeight));

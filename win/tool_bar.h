@@ -21,7 +21,7 @@ public:
     HWND hwnd() const { return m_hwnd; }
 
     // Puts the bar at `rect` of its parent with its pictures for `dpi`; the
-    // two separators share what the nine buttons leave of the width.
+    // two separators take what the nine buttons leave of the width.
     void place(const RECT& rect, unsigned dpi);
 
     // The key of the button that sends `command`, empty for any other
