@@ -25,6 +25,7 @@ SCENARIOS maps each name to its scenario; `g.platform` ("linux" or
 
 import os
 import sys
+import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -316,14 +317,20 @@ def close_box(g):
 
 
 def missing_sound_turns_sound_off(g):
-    g.start_sound_server()
+    server = g.start_sound_server()
     g.add_word_files({"food": WORD.lower()})
-    g.remove_program_file("Nwin2.WAV")
     g.write_settings(settings_text(2, sound=True))
     g.start_servers()
     g.start_game()
     check(g.has_check_mark("Options", "Sound", "On"), "sound is not on at the start")
+    # The wrong-guess sound plays on the scenario's own sound server.
     press_and_wait(g, "A")
+    wait_until("the game to connect to the sound server", server.game_connected, 30)
+    # A start that fails does so within 2 s.
+    time.sleep(3)
+    check(g.has_check_mark("Options", "Sound", "On"), "sound switched off after a sound that plays")
+    g.remove_program_file("Nwin2.WAV")
+    press_and_wait(g, "B")
     wait_until("the check mark on Sound Off", lambda: g.has_check_mark("Options", "Sound", "Off"), 20)
     check(not g.has_check_mark("Options", "Sound", "On"), "Sound On keeps its check mark")
     check_equal(g.other_windows(), [], "windows after the failed sound: no message")

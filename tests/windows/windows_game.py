@@ -40,6 +40,9 @@ SOUNDS = ("Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV")
 READY_MARK = ".made"
 # The driver answers at once; this only catches a driver that hangs.
 DRIVER_CEILING = 60.0
+# A box comes in well under a second; Wine on a loaded machine may take a
+# few. This only catches a box that never comes.
+BOX_CEILING = 30.0
 # Menu paths as the player reads them, and the driver's names of the items.
 MENU_ITEMS = {
     ("File", "New Game"): "mnuNewGame",
@@ -404,7 +407,7 @@ class WindowsGame(contextlib.AbstractContextManager):
         values = [int(v) for v in (self.driver.ask("window", title) if title else self.driver.ask("window"))]
         return tuple(values[:4]), tuple(values[4:])
 
-    def box(self, title, timeout=DEFAULT_TIMEOUT):
+    def box(self, title, timeout=BOX_CEILING):
         """Waits for a message box titled `title`, other than the last one
         answered; returns (texts, buttons, default button, icon)."""
         def probe():
@@ -422,7 +425,7 @@ class WindowsGame(contextlib.AbstractContextManager):
         except Failure as failure:
             return str(failure)
 
-    def answer(self, title, button, timeout=DEFAULT_TIMEOUT):
+    def answer(self, title, button, timeout=BOX_CEILING):
         texts = self.box(title, timeout)[0]
         handle = self.driver.ask("box")[4]
         self.driver.ask("answer", button)
