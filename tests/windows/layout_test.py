@@ -5,7 +5,8 @@ place, within 2 pixels, both at 96 dots per inch on an Xvfb screen.
     layout_test.py LINUX_QUILLOW LINUX_QUILLOW_WORDS QUILLOW_EXE DRIVER_EXE SOUNDS_DIR PREFIX OUT_DIR
 
 Starts both games on the same word and settings files, reads each control's
-rectangle relative to its window's client area (on Linux the accessibility
+rectangle relative to its window's client area as a game starts and after
+it is won (on Linux the accessibility
 bus's extents, on Windows GetWindowRect of the control by its ID mapped into
 the main window's client coordinates), and compares them. Saves a
 screenshot of each screen and the two windows side by side in OUT_DIR and
@@ -21,7 +22,7 @@ import traceback
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from linux_game import LinuxGame  # noqa: E402
-from quillow_session import LETTERS, Failure, check, install_signal_cleanup  # noqa: E402
+from quillow_session import LETTERS, Failure, check, install_signal_cleanup, wait_until  # noqa: E402
 from windows_game import WindowsGame  # noqa: E402
 
 TOLERANCE = 2
@@ -30,6 +31,8 @@ SETTINGS = "[Category]\nFile= 2\n[Settings]\nPlaySound= 0\n"
 CLIENT_SIZE = (575, 382)
 # Control numbers of win/control_ids.h.
 LETTER_FIRST, NEW_GAME, EXIT, TOOLBAR, STATUS_BAR, TITLE, PROMPT = 1000, 1030, 1031, 1040, 1050, 1060, 1061
+STATUS, LETTER_PLACE_FIRST = 1062, 1100
+WORD = "TURNIP"
 
 
 def linux_rects(g):
@@ -52,6 +55,31 @@ def linux_rects(g):
         elif role == "label" and child.name in ("Quillow!", "Select a letter:"):
             rects["title" if child.name == "Quillow!" else "prompt"] = relative(child)
     return rects, g.extents(client)
+
+
+def linux_won_rects(g):
+    """After a win: the result label, and the upper row of the word's
+    places, which reads as one object spanning all fifteen."""
+    client = g.client()
+    cx, cy, _, _ = g.extents(client)
+    rects = {}
+    for label in g.board()["labels"]:
+        if g.showing(label) and label.name == "You Win!":
+            x, y, w, h = g.extents(label)
+            rects["lblStatus"] = (x - cx, y - cy, w, h)
+    x, y, w, h = g.extents(g.board()["word"])
+    rects["word row"] = (x - cx, y - cy, w, h)
+    return rects
+
+
+def windows_won_rects(g):
+    """The same on Windows, where the row's fifteen places are controls of
+    their own: the row is the rectangle that holds them all."""
+    controls = g.controls()
+    places = [controls[LETTER_PLACE_FIRST + i][2] for i in range(15)]
+    left, top = min(p[0] for p in places), min(p[1] for p in places)
+    right, bottom = max(p[0] + p[2] for p in places), max(p[1] + p[3] for p in places)
+    return {"lblStatus": controls[STATUS][2], "word row": (left, top, right - left, bottom - top)}
 
 
 def windows_rects(g):
@@ -105,14 +133,22 @@ def main(argv):
     shots = {name: os.path.join(out, f"{name}.png") for name in ("linux", "windows", "linux-window",
                                                                   "windows-window", "side-by-side")}
     try:
+        # The board as a game starts, then after a win, which shows the
+        # result and the word's places.
         with LinuxGame(linux_quillow, linux_words, sounds) as linux:
-            linux.start_with({"food": "turnip"}, SETTINGS)
+            linux.start_with({"food": WORD.lower()}, SETTINGS)
             linux_controls, linux_client = linux_rects(linux)
+            linux.type(*WORD.lower())
+            wait_until("'You Win!' on Linux", lambda: linux.game_status() == "You Win!")
+            linux_controls.update(linux_won_rects(linux))
             linux.screenshot(shots["linux"])
             linux_outer = linux.x_window_geometry(linux.main_x_window())
         with WindowsGame(quillow_exe, driver, linux_words, sounds, prefix) as windows:
-            windows.start_with({"food": "turnip"}, SETTINGS)
+            windows.start_with({"food": WORD.lower()}, SETTINGS)
             windows_controls, windows_client = windows_rects(windows)
+            windows.type(*WORD.lower())
+            wait_until("'You Win!' on Windows", lambda: windows.game_status() == "You Win!")
+            windows_controls.update(windows_won_rects(windows))
             windows.screenshot(shots["windows"])
             windows_outer, _ = windows.window_rect()
         crop(shots["linux"], linux_outer, shots["linux-window"])
@@ -123,11 +159,11 @@ def main(argv):
             print(f"screenshot {name}: {path}")
 
         print(f"client area: Linux {linux_client}, Windows {windows_client}")
-        print(f"{'control':<12} {'Linux':>22} {'Windows':>22}")
+        print(f"{'control':<13} {'Linux':>22} {'Windows':>22}")
         faults = []
         for name in sorted(set(linux_controls) | set(windows_controls)):
             mine, theirs = linux_controls.get(name), windows_controls.get(name)
-            print(f"{name:<12} {str(mine):>22} {str(theirs):>22}")
+            print(f"{name:<13} {str(mine):>22} {str(theirs):>22}")
             if mine is None or theirs is None:
                 faults.append(f"{name}: only on {'Windows' if mine is None else 'Linux'}")
             elif any(abs(a - b) > TOLERANCE for a, b in zip(mine, theirs)):
