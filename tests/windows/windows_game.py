@@ -213,7 +213,6 @@ class WindowsGame(contextlib.AbstractContextManager):
         self.display = None
         self.game = None
         self.driver = None
-        self._xvfb = None
         self._sound_server = None
         self._log = open(os.path.join(self.root, "wine.log"), "ab")
         self._last_box = None

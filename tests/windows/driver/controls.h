@@ -58,8 +58,8 @@ inline const std::vector<NamedControl>& controlNames()
             table.push_back({"lblAlpha" + std::to_string(i), win::kAlphaPlaceFirst + i});
         }
         // The categories in their order: the menu's captions, the toolbar's keys.
-        const char* const categories[] = {"Animals", "Food", "Holidays", "Home", "Leisure",
-                                          "Seasons", "Sports", "Weather", "Misc"};
+        const char* const categories[] = {"Animals", "Food",   "Holidays", "Home", "Leisure",
+                                          "Seasons", "Sports", "Weather",  "Misc"};
         for (int n = 0; n < 9; ++n) {
             table.push_back({std::string("mnu") + categories[n], win::kMenuCategoryFirst + n});
             table.push_back({std::string("tb") + categories[n], win::kToolButtonFirst + n});

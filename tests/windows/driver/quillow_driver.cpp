@@ -19,6 +19,7 @@
 #include <io.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdint>
 #include <cwctype>
@@ -41,8 +42,8 @@ std::string utf8(const std::wstring& text)
     if (text.empty()) {
         return {};
     }
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                   nullptr);
+    int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
     return out;
@@ -64,20 +65,11 @@ std::string escaped(const std::string& field)
     std::string out;
     for (char c : field) {
         switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
         }
     }
     return out;
@@ -112,8 +104,8 @@ std::wstring windowText(HWND window)
     }
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &copied)) {
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             kAnswerTimeoutMs, &copied)) {
         return {};
     }
     text.resize(copied);
@@ -307,16 +299,11 @@ Fields rectFields(HWND window, HWND reference)
 std::string buttonName(int id)
 {
     switch (id) {
-    case IDOK:
-        return "OK";
-    case IDCANCEL:
-        return "Cancel";
-    case IDYES:
-        return "Yes";
-    case IDNO:
-        return "No";
-    default:
-        return std::to_string(id);
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDYES: return "Yes";
+    case IDNO: return "No";
+    default: return std::to_string(id);
     }
 }
 
@@ -411,8 +398,8 @@ std::optional<UINT> remoteMenuState(HWND main, UINT id)
         0x48, 0x83, 0xC4, 0x28,  // add rsp, 40
         0xC3,                    // ret: the result is the thread's exit code
     };
-    std::uint64_t block[4] = {reinterpret_cast<std::uint64_t>(&GetMenuState), reinterpret_cast<std::uint64_t>(menu),
-                              id, MF_BYCOMMAND};
+    std::uint64_t block[4] = {reinterpret_cast<std::uint64_t>(&GetMenuState), reinterpret_cast<std::uint64_t>(menu), id,
+                              MF_BYCOMMAND};
     RemoteBuffer buffer(processId, sizeof block + sizeof stub, true);
     if (!buffer.write(block, sizeof block, 0) || !buffer.write(stub, sizeof stub, sizeof block)) {
         return std::nullopt;
@@ -422,8 +409,8 @@ std::optional<UINT> remoteMenuState(HWND main, UINT id)
         return std::nullopt;
     }
     auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(buffer.address() + sizeof block);
-    HANDLE thread = CreateRemoteThread(process, nullptr, 0, start, reinterpret_cast<void*>(buffer.address()), 0,
-                                       nullptr);
+    HANDLE thread =
+        CreateRemoteThread(process, nullptr, 0, start, reinterpret_cast<void*>(buffer.address()), 0, nullptr);
     std::optional<UINT> state;
     DWORD code = 0;
     if (thread != nullptr && WaitForSingleObject(thread, kAnswerTimeoutMs) == WAIT_OBJECT_0 &&
@@ -503,8 +490,7 @@ Answer statusCommand(const std::string& number)
     if (!buffer.valid()) {
         return fail("cannot reach into the game's process");
     }
-    if (!SendMessageTimeoutW(bar, SB_GETTEXTW, part, buffer.address(), SMTO_ABORTIFHUNG, kAnswerTimeoutMs,
-                             &result)) {
+    if (!SendMessageTimeoutW(bar, SB_GETTEXTW, part, buffer.address(), SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &result)) {
         return fail("the status bar does not answer");
     }
     std::wstring text(length + 1, L'\0');
@@ -541,8 +527,9 @@ Answer toolCommand(const std::string& name)
     threadOf(bar, &processId);
     RemoteBuffer buffer(processId, sizeof(RECT));
     DWORD_PTR found = 0;
-    if (!buffer.valid() || !SendMessageTimeoutW(bar, TB_GETRECT, static_cast<WPARAM>(control.id), buffer.address(),
-                                                SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &found) ||
+    if (!buffer.valid() ||
+        !SendMessageTimeoutW(bar, TB_GETRECT, static_cast<WPARAM>(control.id), buffer.address(), SMTO_ABORTIFHUNG,
+                             kAnswerTimeoutMs, &found) ||
         !found) {
         return fail("no toolbar button " + name);
     }
@@ -657,8 +644,9 @@ Answer boxCommand(const std::string&)
             byDefault = buttonName(button.second);
         }
     }
-    return {true, {utf8(windowText(box)), utf8(texts), names, byDefault,
-                   std::to_string(reinterpret_cast<std::uintptr_t>(box)), icon}};
+    return {true,
+            {utf8(windowText(box)), utf8(texts), names, byDefault,
+             std::to_string(reinterpret_cast<std::uintptr_t>(box)), icon}};
 }
 
 Answer answerCommand(const std::string& name)
@@ -693,9 +681,9 @@ Answer closeCommand(const std::string& title)
 
 std::optional<WORD> virtualKey(const std::string& name)
 {
-    static const std::map<std::string, WORD> named = {
-        {"F1", VK_F1}, {"F2", VK_F2}, {"Escape", VK_ESCAPE}, {"Return", VK_RETURN}, {"Tab", VK_TAB},
-        {"space", VK_SPACE}, {"alt", VK_MENU}};
+    static const std::map<std::string, WORD> named = {{"F1", VK_F1},         {"F2", VK_F2},   {"Escape", VK_ESCAPE},
+                                                      {"Return", VK_RETURN}, {"Tab", VK_TAB}, {"space", VK_SPACE},
+                                                      {"alt", VK_MENU}};
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
         return static_cast<WORD>(std::toupper(static_cast<unsigned char>(name[0])));
     }
@@ -816,25 +804,25 @@ Answer windowCommand(const std::string& title)
 const std::map<std::string, std::function<Answer(const std::string&)>>& commands()
 {
     static const std::map<std::string, std::function<Answer(const std::string&)>> table = {
-        {"main", mainCommand},           // -> window handle, process id
-        {"windows", windowsCommand},     // -> class, title of each top-level window
+        {"main", mainCommand},        // -> window handle, process id
+        {"windows", windowsCommand},  // -> class, title of each top-level window
         // A CONTROL is a name of controls.h or a number, of the main window
         // or, after a tab, of the game's window with that title.
-        {"text", textCommand},           // CONTROL -> its text
-        {"state", stateCommand},         // CONTROL -> visible, enabled, focused
-        {"click", clickCommand},         // CONTROL: a button clicked
-        {"menu", menuCommand},           // ITEM: a menu item chosen
+        {"text", textCommand},             // CONTROL -> its text
+        {"state", stateCommand},           // CONTROL -> visible, enabled, focused
+        {"click", clickCommand},           // CONTROL: a button clicked
+        {"menu", menuCommand},             // ITEM: a menu item chosen
         {"menu-state", menuStateCommand},  // ITEM -> checked, enabled
-        {"status", statusCommand},       // N -> text of status panel N
-        {"tool", toolCommand},           // CONTROL: a toolbar button clicked
-        {"box", boxCommand},             // -> title, text, buttons, default, handle, icon; nothing without a box
-        {"answer", answerCommand},       // OK|Yes|No: the message box's button clicked
-        {"close", closeCommand},         // [TITLE]: a window's close box
-        {"key", keyCommand},             // KEY: typed, e.g. z, F2, alt+f
-        {"activate", activateCommand},   // [TITLE] -> whether it became the foreground window
-        {"focus", focusCommand},         // -> number, class, text of the focused control
-        {"controls", controlsCommand},   // [TITLE] -> eight fields per control
-        {"window", windowCommand},       // [TITLE] -> outer and client rectangles on the screen
+        {"status", statusCommand},         // N -> text of status panel N
+        {"tool", toolCommand},             // CONTROL: a toolbar button clicked
+        {"box", boxCommand},               // -> title, text, buttons, default, handle, icon; nothing without a box
+        {"answer", answerCommand},         // OK|Yes|No: the message box's button clicked
+        {"close", closeCommand},           // [TITLE]: a window's close box
+        {"key", keyCommand},               // KEY: typed, e.g. z, F2, alt+f
+        {"activate", activateCommand},     // [TITLE] -> whether it became the foreground window
+        {"focus", focusCommand},           // -> number, class, text of the focused control
+        {"controls", controlsCommand},     // [TITLE] -> eight fields per control
+        {"window", windowCommand},         // [TITLE] -> outer and client rectangles on the screen
     };
     return table;
 }
