@@ -15,7 +15,8 @@ the game `g`:
   window_texts(title), window_rect(), box(title) -> (texts, buttons,
   default button, icon: "stop", "question" or "none"; the last two None
   where the platform does not tell);
-- actions: press(letter), type(*keys), click("New Game" | "Exit" | a
+- actions: press(letter), type(*keys) into the main window,
+  type_into(title, *keys), click("New Game" | "Exit" | a
   toolbar key), choose(*menu path), answer(title, button), close_window(title),
   close_main_window(), click_in(title, button), wait_for_window(title).
 
@@ -356,18 +357,28 @@ def how_to_play_and_about(g):
         # may drop the leading space.
         texts = [text.strip() for text in g.window_texts("Playing the game")]
         check(RULES_LINE.strip() in texts, f"How To Play does not read {RULES_LINE!r}: {texts}")
+    # It takes no keys: Escape and Enter leave it open.
+    g.type_into("Playing the game", "Escape", "Return")
+    time.sleep(1)  # time for the keys to reach the window, had it closed on them
+    check("Playing the game" in g.other_windows(), "How To Play closed on Escape or Enter")
     g.close_window("Playing the game")
     wait_until("How To Play to close", lambda: "Playing the game" not in g.other_windows())
     g.check_running()
 
-    g.choose("Help", "About Quillow...")
-    g.wait_for_window("About")
-    texts = g.window_texts("About")
-    for expected in ("Quillow", "Version 1.0.0"):
-        check(expected in texts, f"the About box does not read {expected!r}: {texts}")
-    g.click_in("About", "OK")
-    wait_until("the About box to close", lambda: "About" not in g.other_windows())
-    g.check_running()
+    # OK closes the About box, and so does Escape; a second opening reads
+    # the same.
+    for close in ("OK", "Escape"):
+        g.choose("Help", "About Quillow...")
+        g.wait_for_window("About")
+        texts = g.window_texts("About")
+        for expected in ("Quillow", "Version 1.0.0"):
+            check(expected in texts, f"the About box does not read {expected!r}: {texts}")
+        if close == "OK":
+            g.click_in("About", "OK")
+        else:
+            g.type_into("About", "Escape")
+        wait_until(f"the About box to close on {close}", lambda: "About" not in g.other_windows())
+        g.check_running()
     check_equal(g.word_row(), "T _ _ _ _ _", "the game after How To Play and About")
     check(not g.letter_enabled("T"), "T enabled again after the help windows")
 

@@ -52,6 +52,10 @@ class LinuxGame(GameSession):
         self.focus()
         self.key(*keys)
 
+    def type_into(self, title, *keys):
+        self.focus(title)
+        self.key(*keys)
+
     def letter_enabled(self, letter):
         return self.enabled(self.letter_buttons()[letter])
 

@@ -454,6 +454,13 @@ class WindowsGame(contextlib.AbstractContextManager):
         for key in keys:
             self.driver.ask("key", key)
 
+    def type_into(self, title, *keys):
+        """Keys typed into the game's window `title`, made the foreground
+        window first."""
+        wait_until(f"{title!r} in the foreground", lambda: self.driver.ask("activate", title)[0] == "1")
+        for key in keys:
+            self.driver.ask("key", key)
+
     def close_window(self, title=""):
         """The close box of the window `title`, or of the main window."""
         if title:
