@@ -35,16 +35,20 @@ std::optional<FileError> readWholeFile(const std::filesystem::path& path, std::s
 // nothing else: only regular files of exactly that form whose process is gone.
 //
 // The new file gets `permissions` when given, else the usual permissions of a
-// new file (0666 less the umask); the process's umask is never changed. On
-// Windows `permissions` is ignored: the new file gets the folder's inherited
-// access rights, and a target with the read-only attribute is never
-// replaced (the commit fails, EACCES). A process counts as gone there when
-// it cannot be opened or has ended. Once
-// a step fails, later ones do nothing, the temporary file is removed, the
-// target is left as it was, and failure() says what failed ("cannot create a
-// temporary file in FOLDER: ...", "cannot write TEMP: ...", "cannot flush TEMP
-// to the disk: ...", "cannot replace TARGET: ..."). Never throws for a lack
-// of memory: that is a failed step too.
+// new file (0666 less the umask); the process's umask is never changed.
+//
+// On Windows `permissions` is ignored: the new file gets the access rights
+// it inherits from its folder, and keeps a hidden or system attribute of the
+// file it replaces. A target with the read-only attribute is never replaced
+// (the commit fails, EACCES). A writer's process counts as gone when it has
+// ended or no process of its id can be opened (one that refuses to be
+// opened still runs).
+//
+// Once a step fails, later ones do nothing, the temporary file is removed,
+// the target is left as it was, and failure() says what failed ("cannot
+// create a temporary file in FOLDER: ...", "cannot write TEMP: ...", "cannot
+// flush TEMP to the disk: ...", "cannot replace TARGET: ..."). Never throws
+// for a lack of memory: that is a failed step too.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::filesystem::path target, std::optional<unsigned> permissions = std::nullopt);

@@ -246,6 +246,12 @@ std::optional<std::string> AtomicFileWriter::commit(Existing existing)
             ::DeleteFileW(m_temporary.c_str());
             fail("cannot replace ", textOf(m_target), EACCES);
         } else {
+            // The replacement stays hidden or a system file when the old one
+            // was, as a write in place would have left it.
+            const DWORD old = ::GetFileAttributesW(m_target.c_str());
+            if (existing == Existing::Replace && old != INVALID_FILE_ATTRIBUTES)
+                ::SetFileAttributesW(m_temporary.c_str(),
+                                     (old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) | FILE_ATTRIBUTE_NORMAL);
             const DWORD flags =
                 MOVEFILE_WRITE_THROUGH | (existing == Existing::Replace ? MOVEFILE_REPLACE_EXISTING : 0);
             if (!::MoveFileExW(m_temporary.c_str(), m_target.c_str(), flags)) {

@@ -11,12 +11,18 @@ namespace quillow {
 // that is a regular file, symbolic links followed: a folder, FIFO, socket or
 // device is never opened, and a FIFO that replaced the file after the check
 // is not waited on. On Windows it is a file that is neither a folder nor
-// hidden nor a system file; it is opened so that others may still read,
-// write, rename or delete it, and a device name (NUL, CON) is refused. The
-// file is closed when the object goes.
+// hidden nor a system file (Accept::Ordinary, the word files' probe), or
+// any file that is not a folder (Accept::AnyFile, as the profile functions
+// take a settings file); it is opened so that others may still read, write,
+// rename or delete it, and a device name (NUL, CON) is refused. The file is
+// closed when the object goes.
 class RegularFile {
 public:
-    explicit RegularFile(const std::filesystem::path& path);
+    // Whether a hidden or system file counts (Windows; POSIX has no such
+    // files, and both take a regular file alone).
+    enum class Accept { Ordinary, AnyFile };
+
+    explicit RegularFile(const std::filesystem::path& path, Accept accept = Accept::Ordinary);
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;

@@ -18,7 +18,7 @@ int descriptorOf(std::intptr_t handle)
 
 }  // namespace
 
-RegularFile::RegularFile(const std::filesystem::path& path)
+RegularFile::RegularFile(const std::filesystem::path& path, Accept)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {

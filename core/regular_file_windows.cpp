@@ -22,8 +22,9 @@ constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 }  // namespace
 
-RegularFile::RegularFile(const std::filesystem::path& path)
+RegularFile::RegularFile(const std::filesystem::path& path, Accept accept)
 {
+    const DWORD refused = accept == Accept::Ordinary ? kNotOrdinary : 0;
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         fail(errnoFromLastWindowsError());
@@ -33,7 +34,7 @@ RegularFile::RegularFile(const std::filesystem::path& path)
         fail(EISDIR);
         return;
     }
-    if (attributes & kNotOrdinary) {
+    if (attributes & refused) {
         fail(ENODEV);
         return;
     }
@@ -51,7 +52,7 @@ RegularFile::RegularFile(const std::filesystem::path& path)
     // since the look at its attributes; a device name opens a device.
     BY_HANDLE_FILE_INFORMATION info{};
     if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | kNotOrdinary)) != 0) {
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | refused)) != 0) {
         close();
         fail(ENODEV);
         return;

@@ -433,6 +433,14 @@ struct FileReader {
     std::uint64_t nextData(std::uint64_t offset) const { return file.nextData(offset); }
 };
 
+// Whether a value that begins with `first` and ends with `last` (two
+// characters at least) is quoted: the profile functions return a value
+// between two single or two double quotation marks without them.
+bool isQuotedValue(char first, char last)
+{
+    return (first == '"' || first == '\'') && last == first;
+}
+
 bool isValidName(std::string_view name)
 {
     return !name.empty() && trimBlanks(name) == name &&
@@ -448,7 +456,10 @@ std::optional<std::string_view> findProfileValue(std::string_view content, std::
     Location where;
     if (!locate(scanner, where) || !where.key)
         return std::nullopt;
-    return content.substr(where.key->valueBegin, where.key->valueEnd - where.key->valueBegin);
+    std::string_view value = content.substr(where.key->valueBegin, where.key->valueEnd - where.key->valueBegin);
+    if (value.size() >= 2 && isQuotedValue(value.front(), value.back()))
+        value = value.substr(1, value.size() - 2);
+    return value;
 }
 
 std::string setProfileValue(std::string_view content, std::string_view section, std::string_view key,
@@ -475,15 +486,23 @@ std::size_t GetPrivateProfileString(std::string_view section, std::string_view k
     // Any failure here, a lack of memory included, is a file that cannot be
     // read: the default is returned.
     try {
-        RegularFile in(file);
+        RegularFile in(file, RegularFile::Accept::AnyFile);
         if (in.isOpen()) {
             ProfileScanner scanner(FileReader{in}, section, key);
             Location where;
+            char first = '\0';
+            char last = '\0';
             if (locate(scanner, where) && where.key) {
-                const std::uint64_t length =
-                    std::min<std::uint64_t>(where.key->valueEnd - where.key->valueBegin, limit);
+                std::uint64_t begin = where.key->valueBegin;
+                std::uint64_t end = where.key->valueEnd;
+                if (end - begin >= 2 && in.readAt(begin, &first, 1) && in.readAt(end - 1, &last, 1) &&
+                    isQuotedValue(first, last)) {
+                    ++begin;
+                    --end;
+                }
+                const std::uint64_t length = std::min<std::uint64_t>(end - begin, limit);
                 std::string value(static_cast<std::size_t>(length), '\0');
-                if (in.readAt(where.key->valueBegin, value.data(), value.size())) {
+                if (in.readAt(begin, value.data(), value.size())) {
                     returned.swap(value);
                     return returned.size();
                 }
@@ -519,7 +538,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
 
         // A missing file is made; any other failure to read it keeps it as it
         // is, and so does a read-only file.
-        RegularFile in(target);
+        RegularFile in(target, RegularFile::Accept::AnyFile);
         std::optional<Edit> edit;
         std::optional<unsigned> permissions;
         if (in.isOpen()) {

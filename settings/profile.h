@@ -18,10 +18,13 @@ namespace quillow {
 // other line holding '=' is a key line: the key is the text before the
 // first '=', the value the text after it. Names and values are taken
 // without surrounding blanks (spaces and tabs). A value ends at its first
-// NUL byte. Section and key names match without regard to ASCII case. Only
-// the first section of a name counts, and the first key of a name in it;
-// lines before the first header belong to no section. Every other line
+// NUL byte; one between two single or two double quotation marks is read
+// without them. Section and key names match without regard to ASCII case.
+// Only the first section of a name counts, and the first key of a name in
+// it; lines before the first header belong to no section. Every other line
 // (comments, blank lines, lines without '=', binary junk) is kept as it is.
+// On Windows a hidden or system settings file is read and written like any
+// other, as the profile functions do.
 
 // The value of `key` in `section` of the profile text `content`, or nothing
 // when the section or the key is missing. Never fails on any bytes.

@@ -43,4 +43,20 @@ TEST(FileIoWindowsTest, ReadOnlyTargetIsNotReplaced)
     EXPECT_EQ(TempDir::read(target), "new");
 }
 
+// The probe refuses a hidden file, the settings side reads it, as the
+// profile functions do; a replaced hidden file stays hidden.
+TEST(FileIoWindowsTest, HiddenFileIsNoOrdinaryFileButStaysHiddenWhenReplaced)
+{
+    TempDir dir;
+    const fs::path target = dir.write("quillow.ini", "old");
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(RegularFile(target).errorNumber(), ENODEV);
+    EXPECT_TRUE(RegularFile(target, RegularFile::Accept::AnyFile).isOpen());
+
+    EXPECT_EQ(writeFileAtomically(target, "new"), std::nullopt);
+    EXPECT_EQ(TempDir::read(target), "new");
+    EXPECT_NE(::GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 }  // namespace

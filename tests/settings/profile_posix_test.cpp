@@ -18,7 +18,16 @@ using namespace quillow::testing;
 
 namespace {
 
-// Modes, other users, file-size limits and links: POSIX only.
+// FIFOs, modes, other users, file-size limits and links: POSIX only.
+
+// Without the regular-file check a FIFO would block the start for ever.
+TEST_F(ProfileTest, readsDefaultFromAFifo)
+{
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(readFile(), std::nullopt);
+    EXPECT_FALSE(WritePrivateProfileString("Category", "File", " 3", file));
+    EXPECT_TRUE(fs::is_fifo(file));
+}
 
 // Without a mode of its own the writer made its folders 0755 under the usual
 // umask, while the first start made them 0700; under an empty umask only the
