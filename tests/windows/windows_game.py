@@ -77,7 +77,8 @@ def wine_env(prefix, **extra):
 
 def copy_prefix(source, target):
     """Copies a prepared prefix. The system DLLs and programs, most of its
-    700 MB, are hard links: Wine only reads them. Everything else (the
+    700 MB, are hard links (symbolic ones across file systems): Wine only
+    reads them. Everything else (the
     registry, the users' folders, small files) is copied, except what the
     game may have left there (the unit tests run in the same prefix): its
     settings folder and its registry key."""
@@ -100,7 +101,12 @@ def copy_prefix(source, target):
             lowered = name.lower()
             if folder.startswith(windows) and lowered.endswith((".dll", ".exe", ".drv", ".sys", ".ocx", ".cpl",
                                                                ".acm", ".tlb", ".ax", ".ds", ".msstyles")):
-                os.link(path, os.path.join(into, name))
+                try:
+                    os.link(path, os.path.join(into, name))
+                except OSError:
+                    # Another file system than the build tree's: Wine
+                    # follows a symbolic link as well.
+                    os.symlink(os.path.abspath(path), os.path.join(into, name))
             else:
                 shutil.copy2(path, os.path.join(into, name))
     for roaming in glob.glob(os.path.join(target, "drive_c", "users", "*", "AppData", "Roaming", "Quillow")):
