@@ -43,6 +43,8 @@ DRIVER_CEILING = 60.0
 # A box comes in well under a second; Wine on a loaded machine may take a
 # few. This only catches a box that never comes.
 BOX_CEILING = 30.0
+# How long a box's icon may take to show after the box.
+ICON_CEILING = 10.0
 # Menu paths as the player reads them, and the driver's names of the items.
 MENU_ITEMS = {
     ("File", "New Game"): "mnuNewGame",
@@ -421,6 +423,12 @@ class WindowsGame(contextlib.AbstractContextManager):
                 return fields
             return None
         fields = wait_until(f"a message box titled {title!r}; {self._describe()}", probe, timeout)
+        # The icon is read from the screen: a box just shown may not have
+        # painted it yet.
+        deadline = time.monotonic() + ICON_CEILING
+        while fields[5] == "other" and time.monotonic() < deadline:
+            time.sleep(0.1)
+            fields = probe() or fields
         return fields[1].split("\n"), fields[2].split(","), fields[3], fields[5]
 
     def _describe(self):
