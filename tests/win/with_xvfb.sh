@@ -1,8 +1,10 @@
 #!/bin/sh
 # with_xvfb.sh WINEPREFIX COMMAND...: runs COMMAND with DISPLAY set to an
-# Xvfb server of its own, on a display that Xvfb finds free, and ends that
-# server by its process id afterwards, once the Wine prefix's processes,
-# which the command may have left connected to it, have ended.
+# Xvfb server of its own, on a display that Xvfb finds free, in a copy of the
+# Wine prefix (QUILLOW_WINEPREFIX, for wine_run.sh), and ends that server by
+# its process id afterwards, once the copy's processes, which the command
+# may have left connected to it, have ended. A wineserver shared with tests
+# that run without a display, as the unit tests do, gives no window at all.
 set -u
 prefix=$1
 shift
@@ -23,9 +25,16 @@ if [ -z "$display" ]; then
   rm -rf "$work"
   exit 1
 fi
-DISPLAY=":$display" "$@"
+copy="$work/prefix"
+python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); from windows_game import copy_prefix
+copy_prefix(sys.argv[2], sys.argv[3])' "$(dirname "$0")/../windows" "$prefix" "$copy" || {
+  kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+  exit 1
+}
+DISPLAY=":$display" QUILLOW_WINEPREFIX="$copy" "$@"
 status=$?
-WINEPREFIX="$prefix" wineserver -w
+WINEPREFIX="$copy" wineserver -w
 kill "$xvfb" 2>/dev/null
 wait "$xvfb" 2>/dev/null
 rm -rf "$work"
