@@ -34,7 +34,10 @@ import tempfile
 import time
 import traceback
 
-DEFAULT_TIMEOUT = 10.0
+# How long a wait lasts before it fails: it only catches what never comes.
+# Beside a second clone's run, a window manager had not mapped the game's
+# window 10 s after the game showed it.
+DEFAULT_TIMEOUT = 30.0
 # The letter buttons' names, in their order on the board.
 LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
