@@ -376,52 +376,19 @@ Answer clickCommand(const std::string& name)
     return {};
 }
 
-// GetMenuState run inside the game's process, on a thread of its own. Wine
-// keeps a menu's items in the process that made it, so the call fails from
-// any other; Windows answers it from anywhere. The thread runs a stub that
-// calls the function with the arguments beside it and ends with its result.
-std::optional<UINT> remoteMenuState(HWND main, UINT id)
+// Whether a menu item carries its check mark (1 or 0; -1 for no such item),
+// asked of the game's window (kQueryMenuCheck), which answers on its own
+// thread. Wine keeps a menu's items in the process that made it, so
+// GetMenuState fails from any other. Calling it on a thread started inside
+// the game would run beside the game's own thread changing the marks.
+std::optional<LRESULT> menuCheck(HWND main, int id)
 {
-    HMENU menu = GetMenu(main);
-    if (menu == nullptr) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(main, quillow::win::kQueryMenuCheck, static_cast<WPARAM>(id), 0, SMTO_ABORTIFHUNG,
+                             kAnswerTimeoutMs, &result)) {
         return std::nullopt;
     }
-    DWORD processId = 0;
-    threadOf(main, &processId);
-    static const unsigned char stub[] = {
-        0x48, 0x83, 0xEC, 0x28,  // sub rsp, 40: shadow space, stack aligned for the call
-        0x48, 0x89, 0xC8,        // mov rax, rcx: the block below
-        0x48, 0x8B, 0x48, 0x08,  // mov rcx, [rax+8]: the menu
-        0x48, 0x8B, 0x50, 0x10,  // mov rdx, [rax+16]: the item
-        0x4C, 0x8B, 0x40, 0x18,  // mov r8, [rax+24]: MF_BYCOMMAND
-        0xFF, 0x10,              // call [rax]: GetMenuState, at the same address in every process
-        0x48, 0x83, 0xC4, 0x28,  // add rsp, 40
-        0xC3,                    // ret: the result is the thread's exit code
-    };
-    std::uint64_t block[4] = {reinterpret_cast<std::uint64_t>(&GetMenuState), reinterpret_cast<std::uint64_t>(menu), id,
-                              MF_BYCOMMAND};
-    RemoteBuffer buffer(processId, sizeof block + sizeof stub, true);
-    if (!buffer.write(block, sizeof block, 0) || !buffer.write(stub, sizeof stub, sizeof block)) {
-        return std::nullopt;
-    }
-    HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION, FALSE, processId);
-    if (process == nullptr) {
-        return std::nullopt;
-    }
-    auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(buffer.address() + sizeof block);
-    HANDLE thread =
-        CreateRemoteThread(process, nullptr, 0, start, reinterpret_cast<void*>(buffer.address()), 0, nullptr);
-    std::optional<UINT> state;
-    DWORD code = 0;
-    if (thread != nullptr && WaitForSingleObject(thread, kAnswerTimeoutMs) == WAIT_OBJECT_0 &&
-        GetExitCodeThread(thread, &code) && code != static_cast<DWORD>(-1)) {
-        state = code;
-    }
-    if (thread != nullptr) {
-        CloseHandle(thread);
-    }
-    CloseHandle(process);
-    return state;
+    return static_cast<LRESULT>(result);
 }
 
 Answer menuStateCommand(const std::string& name)
@@ -430,11 +397,14 @@ Answer menuStateCommand(const std::string& name)
     if (!control.error.empty()) {
         return fail(control.error);
     }
-    auto state = remoteMenuState(control.main, static_cast<UINT>(control.id));
-    if (!state) {
+    const auto checked = menuCheck(control.main, control.id);
+    if (!checked) {
+        return fail("the window did not answer for " + name);
+    }
+    if (*checked == -1) {
         return fail("no menu item " + name);
     }
-    return {true, {flag(*state & MF_CHECKED), flag(!(*state & (MF_GRAYED | MF_DISABLED)))}};
+    return {true, {flag(*checked == 1)}};
 }
 
 // A menu item chosen: the WM_COMMAND that the menu sends its window.
@@ -444,12 +414,8 @@ Answer menuCommand(const std::string& name)
     if (!control.error.empty()) {
         return fail(control.error);
     }
-    auto state = remoteMenuState(control.main, static_cast<UINT>(control.id));
-    if (!state) {
+    if (menuCheck(control.main, control.id).value_or(-1) == -1) {
         return fail("no menu item " + name);
-    }
-    if (*state & (MF_GRAYED | MF_DISABLED)) {
-        return fail(name + " is disabled");
     }
     PostMessageW(control.main, WM_COMMAND, MAKEWPARAM(control.id, 0), 0);
     return {};
@@ -812,7 +778,7 @@ const std::map<std::string, std::function<Answer(const std::string&)>>& commands
         {"state", stateCommand},           // CONTROL -> visible, enabled, focused
         {"click", clickCommand},           // CONTROL: a button clicked
         {"menu", menuCommand},             // ITEM: a menu item chosen
-        {"menu-state", menuStateCommand},  // ITEM -> checked, enabled
+        {"menu-state", menuStateCommand},  // ITEM -> checked
         {"status", statusCommand},         // N -> text of status panel N
         {"tool", toolCommand},             // CONTROL: a toolbar button clicked
         {"box", boxCommand},               // -> title, text, buttons, default, handle, icon; nothing without a box

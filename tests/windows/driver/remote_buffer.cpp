@@ -2,12 +2,11 @@
 
 namespace quillow::driver {
 
-RemoteBuffer::RemoteBuffer(DWORD processId, std::size_t size, bool executable) : m_size(size)
+RemoteBuffer::RemoteBuffer(DWORD processId, std::size_t size) : m_size(size)
 {
     m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
     if (m_process != nullptr) {
-        m_address = VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT | MEM_RESERVE,
-                                   executable ? PAGE_EXECUTE_READWRITE : PAGE_READWRITE);
+        m_address = VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     }
 }
 

@@ -14,8 +14,7 @@ namespace quillow::driver {
 // opened or the block not allocated.
 class RemoteBuffer {
 public:
-    // With `executable`, code may run from the block.
-    RemoteBuffer(DWORD processId, std::size_t size, bool executable = false);
+    RemoteBuffer(DWORD processId, std::size_t size);
     ~RemoteBuffer();
     RemoteBuffer(const RemoteBuffer&) = delete;
     RemoteBuffer& operator=(const RemoteBuffer&) = delete;
