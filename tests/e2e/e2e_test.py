@@ -715,9 +715,12 @@ def no_proc_runs_no_helper_from_path(s):
         shutil.copy2(os.path.join(s.program, name), decoy)
     game = s.executable
     wrapper = os.path.join(s.root, "without-proc")
-    # As root a mount namespace is enough; an ordinary user maps itself to
-    # root in a user namespace of its own first.
-    user = "" if os.geteuid() == 0 else "-r "
+    # As root a mount namespace is enough. An ordinary user first makes a
+    # user namespace that maps it to itself and keeps the capabilities it has
+    # there, so that it may mount: mapped to root instead, the game would
+    # claim to be root to its D-Bus buses, which refuse it, and it would
+    # never reach the accessibility bus.
+    user = "" if os.geteuid() == 0 else "--map-current-user --keep-caps "
     write_script(wrapper, "#!/bin/sh\n"
                  f"exec unshare {user}-m sh -c 'mount -t tmpfs none /proc && "
                  f"PATH=\"{decoy}:$PATH\" exec bash -c \"exec -a quillow {game}\"'\n")
