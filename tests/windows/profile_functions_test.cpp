@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -63,6 +64,9 @@ struct Row {
     bool hidden = false;
     const char* readDiffers = nullptr;   // why the reads differ by design
     const char* writeDiffers = nullptr;  // why the writes differ by design
+    // The writes differ only where the system opens a read-only file for
+    // writing (see readOnlyFilesOpenForWriting).
+    bool differsWhereReadOnlyIsWritable = false;
 };
 
 constexpr const char* kDefault = "<default>";
@@ -195,13 +199,33 @@ std::vector<Row> rows()
          kKeepsBytes},
         {"read-only file", "[Category]\r\nFile=2\r\n", "Category", "File", "3", true, false, nullptr,
          "Wine, run as root here, writes through the read-only attribute; Windows does not open a read-only file "
-         "for writing, and the project's writer refuses it on every platform"},
+         "for writing, and the project's writer refuses it on every platform",
+         true},
         {"hidden file", "[Category]\r\nFile=2\r\n", "Category", "File", "3", false, true},
         {"the game's value with its sign position", "[Category]\r\nFile=2\r\n", "Category", "File", " 3", false, false,
          nullptr,
          "Wine drops the blanks at the start of a written value; the settings file keeps the space of the sign "
          "position (File= 3), as Windows writes it"},
     };
+}
+
+// Whether this system opens a file with the read-only attribute for writing:
+// Windows never does, nor does Wine for an ordinary user; Wine run as root
+// does, since root may write any file on Linux.
+bool readOnlyFilesOpenForWriting(const fs::path& folder)
+{
+    const fs::path probe = folder / "read-only-probe";
+    {
+        std::ofstream(probe) << "x";
+    }
+    setReadOnly(probe, true);
+    const HANDLE handle = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const bool opened = handle != INVALID_HANDLE_VALUE;
+    if (opened)
+        ::CloseHandle(handle);
+    release(probe);
+    fs::remove(probe);
+    return opened;
 }
 
 TEST(ProfileFunctions, projectReaderAndWriterAgreeWithWindowsOrSayWhy)
@@ -213,6 +237,7 @@ TEST(ProfileFunctions, projectReaderAndWriterAgreeWithWindowsOrSayWhy)
     table << "| case | reads (50) Windows | reads (50) Quillow | reads (1024) Windows | reads (1024) Quillow | "
              "written W/Q | file after, Windows | file after, Quillow | differs because |\n";
     table << "|---|---|---|---|---|---|---|---|---|\n";
+    const bool readOnlyWritable = readOnlyFilesOpenForWriting(folder);
     int index = 0;
     for (const Row& row : rows()) {
         SCOPED_TRACE(row.name);
@@ -224,7 +249,9 @@ TEST(ProfileFunctions, projectReaderAndWriterAgreeWithWindowsOrSayWhy)
         std::string because;
         if (row.readDiffers)
             because += std::string("read: ") + row.readDiffers;
-        if (row.writeDiffers)
+        const bool writeDiffers =
+            row.writeDiffers != nullptr && (!row.differsWhereReadOnlyIsWritable || readOnlyWritable);
+        if (writeDiffers)
             because += std::string(because.empty() ? "" : "; ") + "write: " + row.writeDiffers;
         table << "| " << row.name << " | " << shown(windows.game) << " | " << shown(quillow.game) << " | "
               << shown(windows.wide) << " | " << shown(quillow.wide) << " | " << windows.written << "/"
@@ -235,9 +262,8 @@ TEST(ProfileFunctions, projectReaderAndWriterAgreeWithWindowsOrSayWhy)
         EXPECT_EQ(readsAgree, row.readDiffers == nullptr)
             << "reads (50/1024): Windows " << shown(windows.game) << " / " << shown(windows.wide) << ", Quillow "
             << shown(quillow.game) << " / " << shown(quillow.wide);
-        EXPECT_EQ(writesAgree, row.writeDiffers == nullptr)
-            << "write: Windows " << windows.written << " " << shown(windows.after) << ", Quillow " << quillow.written
-            << " " << shown(quillow.after);
+        EXPECT_EQ(writesAgree, !writeDiffers) << "write: Windows " << windows.written << " " << shown(windows.after)
+                                              << ", Quillow " << quillow.written << " " << shown(quillow.after);
     }
     std::cout << table.str();
 }

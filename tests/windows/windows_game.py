@@ -65,13 +65,14 @@ for _caption, _key in CATEGORY_CAPTIONS.items():
 
 def wine_env(prefix, **extra):
     """The environment of every Wine process of a prefix: no Mono or Gecko
-    installer, no debug output."""
+    installer, no debug output, and file names beyond ASCII as UTF-8 (see
+    wine_run.sh.in)."""
     env = {
         "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
         "WINEPREFIX": prefix,
         "WINEDEBUG": "-all",
         "WINEDLLOVERRIDES": "mscoree,mshtml=",
-        "LANG": "C.UTF-8",
+        "LC_ALL": "C.UTF-8",
     }
     env.update(extra)
     return env
