@@ -444,6 +444,7 @@ def help_windows_told(s):
     print(f"  How To Play opens: {[text for _, text in said]}", flush=True)
     check(any("Close this window with Alt+F4" in text for _, text in said),
           f"How To Play did not tell how to close it: {said}")
+    s.wait_active("Playing the game")
     s.xdotool("key", "alt+F4")
     wait_until("How To Play to close", lambda: not any(name == "Playing the game" for _, name in s.dialogs()))
     s.focus()

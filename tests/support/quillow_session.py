@@ -829,7 +829,13 @@ class GameSession(contextlib.AbstractContextManager):
         """
         window = self.main_x_window() if title == "Quillow" else self.x_window_named(title)
         self.xdotool("windowfocus", "--sync", str(window))
+        self.wait_active(title)
 
+    def wait_active(self, title):
+        """Waits until the game sees its window titled `title` active: keys
+        that the window manager acts on, such as Alt+F4, go to the window it
+        has focused, which on a loaded machine may be a while after the
+        window is shown and read."""
         def active():
             for _, name, acc in self.windows():
                 if name == title and acc.getState().contains(self.atspi.STATE_ACTIVE):
