@@ -1,10 +1,11 @@
 # Timed stages for scripts/test and scripts/check, which source this file.
 #   stage NAME COMMAND...       runs COMMAND and prints its time; returns its
 #                               status
-#   lane_start LOG COMMAND...   runs COMMAND (stages of its own) in the
-#                               background, its output in LOG
-#   lane_end NAME               waits for that lane and shows its output; a
-#                               failure in it counts as the failed stage NAME
+#   lane_start NAME LOG COMMAND...
+#                               runs COMMAND (stages of its own) in the
+#                               background as the lane NAME, its output in LOG
+#   lane_end NAME               waits for the lane NAME and shows its output;
+#                               a failure in it counts as the failed stage NAME
 #   stages_end                  prints the total and the failed stages;
 #                               returns 1 when a stage failed
 
@@ -25,19 +26,22 @@ stage() {
   return "$status"
 }
 
+declare -A lane_pids lane_logs
+
 lane_start() {
-  lane_log=$1
-  shift
-  mkdir -p "$(dirname "$lane_log")"
-  "$@" >"$lane_log" 2>&1 &
-  lane_pid=$!
+  local name=$1 log=$2
+  shift 2
+  mkdir -p "$(dirname "$log")"
+  "$@" >"$log" 2>&1 &
+  lane_pids[$name]=$!
+  lane_logs[$name]=$log
 }
 
 lane_end() {
   local status=0
-  wait "$lane_pid" || status=$?
+  wait "${lane_pids[$1]}" || status=$?
   echo "== $1 (run beside the stages above), its output:"
-  cat "$lane_log"
+  cat "${lane_logs[$1]}"
   [[ $status -eq 0 ]] || stages_failed+=("$1")
 }
 
