@@ -69,6 +69,13 @@ msi_parts() {
   (cd "$out/cabinet" && msiextract "$msi" >/dev/null)
 }
 
+# A zip's members: name, time, mode, size, CRC.
+zip_members() {
+  python3 -c 'import sys, zipfile
+for m in zipfile.ZipFile(sys.argv[1]).infolist():
+    print(m.filename, m.date_time, oct(m.external_attr >> 16), m.file_size, hex(m.CRC))' "$1"
+}
+
 failures=0
 for file in "${files[@]}"; do
   first=$root/build-windows/$file second=$clone/build-windows/$file
@@ -84,7 +91,7 @@ for file in "${files[@]}"; do
       msi_parts "$second" "$tmp/msi-second"
       diff -r "$tmp/msi-first" "$tmp/msi-second" | head -n 40 || true
       ;;
-    *.zip) diff <(zipinfo -l "$first") <(zipinfo -l "$second") | head -n 20 || true ;;
+    *.zip) diff <(zip_members "$first") <(zip_members "$second") | head -n 20 || true ;;
     *.exe) diff <(x86_64-w64-mingw32-objdump -p "$first") <(x86_64-w64-mingw32-objdump -p "$second") \
              | head -n 20 || true ;;
   esac
