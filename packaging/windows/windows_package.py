@@ -110,7 +110,6 @@ class CompoundFile:
 
     SIGNATURE = bytes.fromhex("D0CF11E0A1B11AE1")
     END_OF_CHAIN = 0xFFFFFFFE
-    FREE = 0xFFFFFFFF
 
     def __init__(self, data):
         if data[:8] != self.SIGNATURE:
@@ -144,7 +143,7 @@ class CompoundFile:
                 size &= 0xFFFFFFFF
             self.entries[name] = (kind, start, size)
             if kind == 5:
-                self.mini_stream = self._chain_offsets(start, self.fat, self.sector, self._offset)
+                self.mini_stream = self._chain_offsets(start, self.fat, self._offset)
         self.mini_fat = []
         if mini_fat_sectors:
             raw = self._read_chain(first_mini_fat, self.fat, self.sector, self._offset)
@@ -157,7 +156,8 @@ class CompoundFile:
         at = number * self.mini_sector
         return self.mini_stream[at // self.sector] + at % self.sector
 
-    def _chain_offsets(self, start, table, size, offset):
+    def _chain_offsets(self, start, table, offset):
+        """The file offsets of the sectors of a chain, in order."""
         offsets, number, seen = [], start, set()
         while number != self.END_OF_CHAIN:
             if number in seen or number >= len(table):
@@ -168,7 +168,7 @@ class CompoundFile:
         return offsets
 
     def _read_chain(self, start, table, size, offset):
-        return b"".join(self.data[o:o + size] for o in self._chain_offsets(start, table, size, offset))
+        return b"".join(self.data[o:o + size] for o in self._chain_offsets(start, table, offset))
 
     def _stream_places(self, name):
         """(file offset, length) of each piece of the stream `name`."""
@@ -176,10 +176,10 @@ class CompoundFile:
             raise PackageError(f"no stream {name!r}")
         _, start, size = self.entries[name]
         if size < self.mini_cutoff:
-            offsets = self._chain_offsets(start, self.mini_fat, self.mini_sector, self._mini_offset)
+            offsets = self._chain_offsets(start, self.mini_fat, self._mini_offset)
             piece = self.mini_sector
         else:
-            offsets = self._chain_offsets(start, self.fat, self.sector, self._offset)
+            offsets = self._chain_offsets(start, self.fat, self._offset)
             piece = self.sector
         places, left = [], size
         for at in offsets:
