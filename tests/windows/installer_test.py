@@ -213,8 +213,9 @@ def check_installed(inst, wanted, icon):
     check_equal(len(shortcuts), 1, f"Quillow shortcuts in the Start menu: {shortcuts}")
     target, working, icon_location = read_shortcut(shortcuts[0])
     print(f"shortcut: target {target!r}, working folder {working!r}, icon {icon_location!r}")
-    check_equal(target.lower(), r"c:\program files\quillow\quillow.exe", "the shortcut's target")
-    check_equal(working.rstrip("\\").lower(), r"c:\program files\quillow", "the shortcut's working folder")
+    check_equal((target or "").lower(), r"c:\program files\quillow\quillow.exe", "the shortcut's target")
+    check_equal((working or "").rstrip("\\").lower(), r"c:\program files\quillow", "the shortcut's working folder")
+    check(icon_location, "the shortcut has no icon")
     entry = inst.uninstall_entry()
     check(entry is not None, f"no uninstall entry {inst.product_code}")
     check_equal({k: entry.get(k, (None, None))[1] for k in ("DisplayName", "DisplayVersion")},
