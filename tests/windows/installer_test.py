@@ -2,6 +2,7 @@
 """The Windows installer under Wine, as a player meets it.
 
     installer_test.py MSI LISTING PROGRAM_DIR ICON DRIVER WORD_LIST PREFIX
+    installer_test.py --upgrade MSI WXS LISTING PROGRAM_DIR DRIVER PREFIX
 
 In a copy of the prepared prefix PREFIX (windows_game.WindowsGame, with a
 display and a sound server of its own): `msiexec /i MSI /qn` installs the
@@ -13,21 +14,35 @@ and plays it to the end through DRIVER; Exit, Yes saves the settings and the
 geometry. A second `/i` and a repair with REINSTALL=ALL leave the player's
 settings alone; `/x` removes everything it installed and nothing of the
 player's. Each step prints the files and registry keys it changed.
+
+--upgrade builds a later version of the same package from the build's WiX
+source WXS (the next patch number, a ProductCode of its own) and installs
+it over MSI: one product is left, the later one, and MSI then refuses to
+install over it; the player's settings stay throughout.
 """
 
 import hashlib
 import os
+import re
 import struct
 import subprocess
 import sys
 import time
 import traceback
+import uuid
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from game_scenarios import check_geometry, lines, press_and_wait  # noqa: E402
-from quillow_session import Failure, check, check_equal, install_signal_cleanup, wait_until  # noqa: E402
+from quillow_session import (  # noqa: E402
+    Failure,
+    check,
+    check_equal,
+    install_signal_cleanup,
+    settings_text,
+    wait_until,
+)
 from windows_game import WindowsGame  # noqa: E402
 
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -89,12 +104,14 @@ class Installation:
         self.product_code = product_code
         self.drive_c = os.path.join(game.prefix, "drive_c")
 
-    def msiexec(self, *arguments):
+    def msiexec(self, *arguments, expect_success=True):
+        """Runs msiexec quietly; returns its exit code. Its log is shown when
+        a run that should succeed does not."""
         log = os.path.join(self.game.root, "msiexec.log")
         done = self.game.run_wine("msiexec", *arguments, "/qn", "/l*v", self.windows_path(log), timeout=300)
         command = " ".join(["msiexec", *arguments, "/qn"])
         print(f"\n$ {command}\n  exit code {done.returncode}")
-        if done.returncode != ERROR_SUCCESS and os.path.exists(log):
+        if expect_success and done.returncode != ERROR_SUCCESS and os.path.exists(log):
             with open(log, errors="replace") as text:
                 print("--- msiexec's log ---\n" + text.read()[-4000:])
         return done.returncode
@@ -284,7 +301,7 @@ def damage(game):
         damaged.write(b"damage")
 
 
-def run(msi, listing, program_dir, icon, driver, word_list, prefix):
+def install_play_repair_remove(msi, listing, program_dir, icon, driver, word_list, prefix):
     wanted = built_files(listing, program_dir)
     check_equal(msi_file_table(msi), sorted(wanted), "the MSI's File table against the program folder's list")
     with open(word_list, encoding="utf-8") as text:
@@ -356,22 +373,90 @@ def run(msi, listing, program_dir, icon, driver, word_list, prefix):
                     "the player's settings after /x")
 
 
+def later_version(wxs, into):
+    """The same package as a later version: the next patch number and a
+    ProductCode of its own, built by wixl from the build's WiX source."""
+    with open(wxs, encoding="utf-8") as text:
+        source = text.read()
+    product = re.search(r'<Product Id="([0-9A-Fa-f-]+)"[^>]*? Version="(\d+)\.(\d+)\.(\d+)"', source)
+    check(product, f"{wxs} has no Product with an Id and a version")
+    version = f"{product[2]}.{product[3]}.{int(product[4]) + 1}"
+    code = str(uuid.uuid5(uuid.UUID(product[1]), "a later version, for the upgrade test")).upper()
+    changed = product[0].replace(product[1], code).replace(
+        f'Version="{product[2]}.{product[3]}.{product[4]}"', f'Version="{version}"')
+    later_wxs = os.path.join(into, "later.wxs")
+    later_msi = os.path.join(into, "later.msi")
+    with open(later_wxs, "w", encoding="utf-8") as text:
+        text.write(source.replace(product[0], changed))
+    # wixl finds the files relative to its working folder.
+    built = subprocess.run(["wixl", "-a", "x64", "-o", later_msi, later_wxs], cwd=os.path.dirname(wxs),
+                           capture_output=True, text=True, timeout=120)
+    check(built.returncode == 0, f"wixl: {built.stderr.strip()}")
+    check(msi_product_code(later_msi) == "{" + code + "}", "the later version's ProductCode")
+    return later_msi, version
+
+
+def upgrade_and_refused_downgrade(msi, wxs, listing, program_dir, driver, prefix):
+    wanted = built_files(listing, program_dir)
+    with WindowsGame(None, driver, None, None, prefix) as game:
+        later_msi, later = later_version(wxs, game.root)
+        old = Installation(game, msi, msi_product_code(msi))
+        new = Installation(game, later_msi, msi_product_code(later_msi))
+        game.start_servers()
+        # A player's own settings, which no installer step may touch.
+        game.write_settings(settings_text(2, sound=False))
+        added = game.run_wine("reg", "add", GEOMETRY, "/v", "MainLeft", "/t", "REG_SZ", "/d", "1500", "/f")
+        check(added.returncode == 0, f"reg add: {added.stderr.strip()}")
+        player = (game.settings_bytes(), old.registry(GEOMETRY))
+
+        check_equal(old.msiexec("/i", old.windows_path(msi)), ERROR_SUCCESS, "msiexec /i of this version")
+        state = old.show("this version installed")
+        check_equal(state["program folder"], wanted, "the program folder")
+
+        check_equal(new.msiexec("/i", new.windows_path(later_msi)), ERROR_SUCCESS, f"msiexec /i of {later}")
+        state = new.show(f"{later} installed over it", state)
+        check_equal(old.uninstall_entry(), None, "this version's uninstall entry after the upgrade")
+        check_equal(old.product_key(), None, "this version's product key after the upgrade")
+        check_equal(state["uninstall entry"].get("DisplayVersion", (None, None))[1], later, "the uninstall entry")
+        check_equal(state["program folder"], wanted, "the program folder after the upgrade")
+        check_equal(len(state["shortcuts"]), 1, f"Quillow shortcuts after the upgrade: {state['shortcuts']}")
+        check_equal((state["player's settings"], state["player's geometry"]), player, "the player's settings")
+
+        # An older package refuses to replace a later version.
+        refused = old.msiexec("/i", old.windows_path(msi), expect_success=False)
+        check(refused != ERROR_SUCCESS, "this version installed over a later one")
+        state = new.show("this version tried over it", state)
+        check_equal(old.uninstall_entry(), None, "this version's uninstall entry after the refusal")
+        check_equal(state["uninstall entry"].get("DisplayVersion", (None, None))[1], later, "the uninstall entry")
+        check_equal(state["program folder"], wanted, "the program folder after the refusal")
+
+        check_equal(new.msiexec("/x", new.windows_path(later_msi)), ERROR_SUCCESS, f"msiexec /x of {later}")
+        state = new.show(f"{later} uninstalled", state)
+        check_equal((state["program folder"], state["shortcuts"], state["uninstall entry"]), (None, [], None),
+                    "the program folder, shortcuts and uninstall entry after /x")
+        check_equal((state["player's settings"], state["player's geometry"]), player, "the player's settings")
+
+
 def main(argv):
-    if len(argv) != 8:
+    if len(argv) == 8 and argv[1] != "--upgrade":
+        test, arguments = install_play_repair_remove, argv[1:]
+    elif len(argv) == 8 and argv[1] == "--upgrade":
+        test, arguments = upgrade_and_refused_downgrade, argv[2:]
+    else:
         print(__doc__, file=sys.stderr)
         return 2
     install_signal_cleanup()
     started = time.monotonic()
     try:
-        run(*argv[1:])
+        test(*arguments)
     except Failure as failure:
-        print(f"FAIL installer: {failure}")
+        print(f"FAIL {test.__name__}: {failure}")
         return 1
     except Exception:  # any other error fails the test too
         traceback.print_exc()
-        print("FAIL installer: error")
+        print(f"FAIL {test.__name__}: error")
         return 1
-    print(f"PASS installer ({time.monotonic() - started:.1f} s)")
+    print(f"PASS {test.__name__} ({time.monotonic() - started:.1f} s)")
     return 0
 
 
