@@ -214,14 +214,19 @@ def msi_file_table(msi):
     return sorted(row[2] for row in rows)
 
 
-def msi_product_code(msi):
+def msi_property(msi, wanted):
+    """A property of the MSI's Property table."""
     done = subprocess.run(["msiinfo", "export", msi, "Property"], capture_output=True, text=True, timeout=60)
     check(done.returncode == 0, f"msiinfo export Property: {done.stderr.strip()}")
     for line in done.stdout.splitlines():
         name, _, value = line.partition("\t")
-        if name == "ProductCode":
+        if name == wanted:
             return value
-    raise Failure("the MSI has no ProductCode")
+    raise Failure(f"the MSI has no {wanted}")
+
+
+def msi_product_code(msi):
+    return msi_property(msi, "ProductCode")
 
 
 def check_installed(inst, wanted, icon):
@@ -236,7 +241,8 @@ def check_installed(inst, wanted, icon):
     entry = inst.uninstall_entry()
     check(entry is not None, f"no uninstall entry {inst.product_code}")
     check_equal({k: entry.get(k, (None, None))[1] for k in ("DisplayName", "DisplayVersion")},
-                {"DisplayName": "Quillow", "DisplayVersion": "1.0.0"}, "the uninstall entry")
+                {"DisplayName": "Quillow", "DisplayVersion": msi_property(inst.msi, "ProductVersion")},
+                "the uninstall entry")
     check(entry.get("Publisher", (None, ""))[1], "the uninstall entry names no publisher")
     check(inst.product_code in entry.get("UninstallString", (None, ""))[1], "the uninstall command")
     # Apps and features shows the product's icon (ARPPRODUCTICON), which
