@@ -3,7 +3,7 @@
 # the source folder are hashed relative to it (CCACHE_BASEDIR) and the
 # compiler's working folder is left out of the keys (CCACHE_NOHASHDIR): only
 # the debug information of an object may then name the clone that compiled
-# it first.
+# it first (the Windows build maps those names away: see CMakeLists.txt).
 #
 # A launcher given from outside, on the command line or in the environment
 # variable CMAKE_CXX_COMPILER_LAUNCHER, is kept as it is: scripts/package

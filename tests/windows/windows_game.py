@@ -3,7 +3,8 @@
 A WindowsGame owns what one scenario starts: a Wine prefix of its own (a
 copy of the build tree's prefix, made by the test quillow_wine_prefix; see
 copy_prefix), the program folder inside it with a copy of quillow.exe and
-the chosen word and sound files, its own Xvfb, a private PulseAudio server when the scenario
+the chosen word and sound files (or none, for a test that installs the game
+there itself), its own Xvfb, a private PulseAudio server when the scenario
 asks for sound, the game, and the driver (quillow-driver.exe), a console
 program that reads and works the game's windows the way Windows automation
 does and answers one line per command. Everything ends when the game object
@@ -197,6 +198,8 @@ class WindowsGame(contextlib.AbstractContextManager):
     platform = "windows"
 
     def __init__(self, quillow, driver, words_tool, sounds_dir, base_prefix):
+        """`quillow` None leaves Program Files\\Quillow to an installer run in
+        the prefix."""
         self.quillow = quillow
         self.driver_exe = driver
         self.words_tool = words_tool
@@ -212,11 +215,12 @@ class WindowsGame(contextlib.AbstractContextManager):
         check(len(users) == 1, f"expected one user in the prefix, found {users}")
         self.user_folder = os.path.join(self.prefix, "drive_c", "users", users[0])
         self.program = os.path.join(self.prefix, "drive_c", "Program Files", "Quillow")
-        os.makedirs(self.program)
         self.executable = os.path.join(self.program, "quillow.exe")
-        shutil.copy2(quillow, self.executable)
-        for name in SOUNDS:
-            shutil.copy2(os.path.join(sounds_dir, name), os.path.join(self.program, name))
+        if quillow is not None:
+            os.makedirs(self.program)
+            shutil.copy2(quillow, self.executable)
+            for name in SOUNDS:
+                shutil.copy2(os.path.join(sounds_dir, name), os.path.join(self.program, name))
         self.settings_path = os.path.join(self.user_folder, "AppData", "Roaming", "Quillow", "quillow.ini")
         self.screen = "1280x1024x24"
         self.display = None
@@ -274,6 +278,20 @@ class WindowsGame(contextlib.AbstractContextManager):
     def settings_exists(self):
         return os.path.exists(self.settings_path)
 
+    def run_wine(self, *arguments, timeout=120):
+        """Runs a Windows program of the prefix (msiexec, reg, winepath) in
+        the game's environment; returns the finished process, its output as
+        text."""
+        # Its output goes to files, not pipes: a wineserver that this call
+        # starts inherits them and outlives it, and a pipe would never end.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            done = subprocess.run(["wine", *arguments], stdout=out, stderr=err, env=self._env(), timeout=timeout)
+            out.seek(0)
+            err.seek(0)
+            done.stdout = out.read().decode(errors="replace")
+            done.stderr = err.read().decode(errors="replace")
+        return done
+
     def geometry(self):
         """The saved window geometry, {"MainLeft": twips, ...}, from the
         registry; None when the program wrote none."""
@@ -301,9 +319,12 @@ class WindowsGame(contextlib.AbstractContextManager):
         self.display = self._xvfb_holder.display
         self.driver = Driver(self.driver_exe, self._env(), self._log)
 
-    def start_game(self, wait_for_main=True):
-        self.game = subprocess.Popen(["wine", self.executable], cwd=self.home, env=self._env(),
-                                     stdout=self._log, stderr=subprocess.STDOUT)
+    def start_game(self, wait_for_main=True, executable=None, working_dir=None):
+        """Starts the program folder's quillow.exe in the player's home
+        folder, or `executable` (a Windows path) in `working_dir` (a folder
+        of this machine), as a shortcut starts a program."""
+        self.game = subprocess.Popen(["wine", executable or self.executable], cwd=working_dir or self.home,
+                                     env=self._env(), stdout=self._log, stderr=subprocess.STDOUT)
         if wait_for_main:
             self.wait_for_main_window()
 
