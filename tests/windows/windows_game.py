@@ -85,13 +85,20 @@ def copy_prefix(source, target):
     reads them. Everything else (the
     registry, the users' folders, small files) is copied, except what the
     game may have left there (the unit tests run in the same prefix): its
-    settings folder and its registry key."""
+    settings folder and its registry key. The users' Temp folders are made
+    empty: the unit tests make and remove their scratch files there while
+    the copy is made, and a file they removed halfway through is left out
+    wherever it was."""
     check(os.path.exists(os.path.join(source, READY_MARK)), f"{source} is no prepared Wine prefix")
     windows = os.path.join(source, "drive_c", "windows")
     for folder, subfolders, files in os.walk(source):
         relative = os.path.relpath(folder, source)
         into = os.path.normpath(os.path.join(target, relative))
         os.makedirs(into, exist_ok=True)
+        parts = relative.split(os.sep)
+        if len(parts) == 4 and parts[:2] == ["drive_c", "users"] and parts[3].lower() == "temp":
+            subfolders.clear()
+            continue
         for name in subfolders + files:
             path = os.path.join(folder, name)
             if os.path.islink(path):
@@ -112,7 +119,8 @@ def copy_prefix(source, target):
                     # follows a symbolic link as well.
                     os.symlink(os.path.abspath(path), os.path.join(into, name))
             else:
-                shutil.copy2(path, os.path.join(into, name))
+                with contextlib.suppress(FileNotFoundError):
+                    shutil.copy2(path, os.path.join(into, name))
     for roaming in glob.glob(os.path.join(target, "drive_c", "users", "*", "AppData", "Roaming", "Quillow")):
         shutil.rmtree(roaming)
     _drop_registry_key(os.path.join(target, "user.reg"), "Software\\\\Quillow")
