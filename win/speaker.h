@@ -19,7 +19,9 @@ public:
 // where uiautomationcore.dll offers UiaRaiseNotificationEvent (Windows 10
 // 1709 and later), otherwise a live-region change of the announcer, a static
 // of no size whose text the window sets to the message before it says it.
-// The announcer is marked a live region (polite) as the speaker is made.
+// The libraries and the announcer's marking as a live region (polite) come
+// with the first message, which the window tells once it has shown: nothing
+// of them is needed to show it.
 class UiaSpeaker final : public Speaker {
 public:
     UiaSpeaker(HWND window, HWND announcer);
@@ -30,8 +32,11 @@ public:
     void say(const std::wstring& text) override;
 
 private:
+    void prepare();
+
     HWND m_window;
     HWND m_announcer;
+    bool m_prepared = false;
     HMODULE m_uia = nullptr;
     HMODULE m_oleaut = nullptr;
 };

@@ -43,8 +43,7 @@ void markLiveRegion(HWND announcer)
                                 reinterpret_cast<void**>(&services))) ||
         !services)
         return;
-    VARIANT value;
-    VariantInit(&value);
+    VARIANT value{};
     value.vt = VT_I4;
     value.lVal = kPolite;
     services->SetHwndProp(announcer, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty, value);
@@ -55,9 +54,16 @@ void markLiveRegion(HWND announcer)
 
 UiaSpeaker::UiaSpeaker(HWND window, HWND announcer) : m_window(window), m_announcer(announcer)
 {
+}
+
+void UiaSpeaker::prepare()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
     m_uia = LoadLibraryW(L"uiautomationcore.dll");
     m_oleaut = LoadLibraryW(L"oleaut32.dll");
-    markLiveRegion(announcer);
+    markLiveRegion(m_announcer);
 }
 
 UiaSpeaker::~UiaSpeaker()
@@ -70,6 +76,7 @@ UiaSpeaker::~UiaSpeaker()
 
 void UiaSpeaker::say(const std::wstring& text)
 {
+    prepare();
     const auto hostProvider = find<HostProviderFromHwnd>(m_uia, "UiaHostProviderFromHwnd");
     const auto raise = find<RaiseNotificationEvent>(m_uia, "UiaRaiseNotificationEvent");
     const auto allocString = find<AllocString>(m_oleaut, "SysAllocString");
