@@ -57,8 +57,8 @@ constexpr std::array<const wchar_t*, kCategoryCount> kToolTexts = {
 // The status panels' widths in twips: three narrow ones for short texts, and
 // five that share the rest of the bar beside its corner; and their texts.
 constexpr std::array<double, 8> kPanelWidths = {850, 1731, 972, 500, 972, 500, 1416, 1366};
-constexpr std::array<const wchar_t*, 8> kPanelTexts = {L"",         L"\tAdvanced", L"\t\tGames", L"0",
-                                                       L"\t\tWins", L"0",          L"",          L""};
+constexpr std::array<const wchar_t*, 8> kPanelTexts = {
+    L"\tAdvanced", L"\tCategory is Animals", L"\t\tGames", L"", L"\t\tWins", L"", L"", L""};
 
 struct FloorWindow {
     HINSTANCE instance = nullptr;
@@ -265,6 +265,9 @@ void paint()
 
 void drawLabel(const DRAWITEMSTRUCT& item)
 {
+    // The rows and the figure are read by screen readers and draw nothing.
+    if (item.CtlID == kWordRow || item.CtlID == kLowerRow || item.CtlID == kFigure)
+        return;
     wchar_t text[64] = {};
     const int length = GetWindowTextW(item.hwndItem, text, 64);
     HFONT font = floorWindow.placeFont.get();
