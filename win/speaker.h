@@ -38,7 +38,6 @@ private:
     HWND m_announcer;
     bool m_prepared = false;
     HMODULE m_uia = nullptr;
-    HMODULE m_oleaut = nullptr;
 };
 
 }  // namespace quillow::win

@@ -12,8 +12,6 @@ namespace {
 // provider is a COM object, held here by its IUnknown.
 using HostProviderFromHwnd = HRESULT(WINAPI*)(HWND, IUnknown**);
 using RaiseNotificationEvent = HRESULT(WINAPI*)(IUnknown*, int kind, int processing, BSTR text, BSTR activity);
-using AllocString = BSTR(WINAPI*)(const OLECHAR*);
-using FreeString = void(WINAPI*)(BSTR);
 
 // NotificationKind_ActionCompleted, NotificationProcessing_ImportantAll: a
 // message is the result of what the player just did, and none may be
@@ -62,7 +60,6 @@ void UiaSpeaker::prepare()
         return;
     m_prepared = true;
     m_uia = LoadLibraryW(L"uiautomationcore.dll");
-    m_oleaut = LoadLibraryW(L"oleaut32.dll");
     markLiveRegion(m_announcer);
 }
 
@@ -70,8 +67,6 @@ UiaSpeaker::~UiaSpeaker()
 {
     if (m_uia)
         FreeLibrary(m_uia);
-    if (m_oleaut)
-        FreeLibrary(m_oleaut);
 }
 
 void UiaSpeaker::say(const std::wstring& text)
@@ -79,16 +74,14 @@ void UiaSpeaker::say(const std::wstring& text)
     prepare();
     const auto hostProvider = find<HostProviderFromHwnd>(m_uia, "UiaHostProviderFromHwnd");
     const auto raise = find<RaiseNotificationEvent>(m_uia, "UiaRaiseNotificationEvent");
-    const auto allocString = find<AllocString>(m_oleaut, "SysAllocString");
-    const auto freeString = find<FreeString>(m_oleaut, "SysFreeString");
-    if (hostProvider && raise && allocString && freeString) {
+    if (hostProvider && raise) {
         IUnknown* provider = nullptr;
         if (SUCCEEDED(hostProvider(m_window, &provider)) && provider) {
-            BSTR message = allocString(text.c_str());
-            BSTR activity = allocString(L"Quillow");
+            BSTR message = SysAllocString(text.c_str());
+            BSTR activity = SysAllocString(L"Quillow");
             const HRESULT raised = raise(provider, kActionCompleted, kImportantAll, message, activity);
-            freeString(activity);
-            freeString(message);
+            SysFreeString(activity);
+            SysFreeString(message);
             provider->Release();
             if (SUCCEEDED(raised))
                 return;
