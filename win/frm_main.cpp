@@ -8,6 +8,7 @@
 #include "win/control_ids.h"
 #include "win/frm_about.h"
 #include "win/frm_rules.h"
+#include "win/main_window_geometry.h"
 #include "win/pictures.h"
 #include "win/registry_geometry.h"
 #include "win/text.h"
@@ -16,18 +17,6 @@
 namespace quillow::win {
 
 namespace {
-
-// The client area below the menu bar, in twips.
-constexpr double kClientWidth = 8628;
-constexpr double kClientHeight = 5736;
-constexpr double kToolBarHeight = 732;
-constexpr double kStatusBarHeight = 312;
-// Where the client area's top-left corner lies on the screen, in twips.
-constexpr double kClientLeft = 1788;
-constexpr double kClientTop = 2160;
-
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD kExStyle = 0;
 
 constexpr COLORREF kGreen = 0x00008000;
 constexpr COLORREF kDarkRed = 0x000000C0;
@@ -95,8 +84,8 @@ bool frmMain::create()
 {
     m_menu = LoadMenuW(m_instance, MAKEINTRESOURCEW(kMenuResource));
     m_accelerators = LoadAcceleratorsW(m_instance, MAKEINTRESOURCEW(kAcceleratorResource));
-    m_hwnd = CreateWindowExW(kExStyle, kMainWindowClass, widen(kAppTitle).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                             100, 100, nullptr, m_menu, m_instance, this);
+    m_hwnd = CreateWindowExW(kMainExStyle, kMainWindowClass, widen(kAppTitle).c_str(), kMainStyle, CW_USEDEFAULT,
+                             CW_USEDEFAULT, 100, 100, nullptr, m_menu, m_instance, this);
     if (!m_hwnd)
         return false;
     m_dpi = GetDpiForWindow(m_hwnd);
@@ -172,10 +161,10 @@ void frmMain::layout(unsigned dpi)
     m_statusFont = makeFont(Face::TimesNewRoman, 16.8, true, dpi);
     m_wordIsFont = makeFont(Face::TimesNewRoman, 12, true, dpi);
 
-    const int width = px(kClientWidth, dpi);
-    const int height = px(kClientHeight, dpi);
-    m_toolBar.place(RECT{0, 0, width, px(kToolBarHeight, dpi)}, dpi);
-    m_statusBar.place(RECT{0, height - px(kStatusBarHeight, dpi), width, height}, dpi);
+    const int width = px(kMainClientWidth, dpi);
+    const int height = px(kMainClientHeight, dpi);
+    m_toolBar.place(RECT{0, 0, width, px(kMainToolBarHeight, dpi)}, dpi);
+    m_statusBar.place(RECT{0, height - px(kMainStatusBarHeight, dpi), width, height}, dpi);
 
     const auto put = [](HWND control, const RECT& r) {
         MoveWindow(control, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
@@ -241,9 +230,9 @@ void frmMain::placeOnScreen()
     // bar and the frame lie around it. When the screen's work area cannot
     // hold the whole window there, the window moves up and left just as far
     // as it must, and never so far that its top-left corner leaves the area.
-    const POINT corner{px(kClientLeft, m_dpi), px(kClientTop, m_dpi)};
-    RECT window{corner.x, corner.y, corner.x + px(kClientWidth, m_dpi), corner.y + px(kClientHeight, m_dpi)};
-    AdjustWindowRectExForDpi(&window, kStyle, TRUE, kExStyle, m_dpi);
+    const POINT corner{px(kMainClientLeft, m_dpi), px(kMainClientTop, m_dpi)};
+    RECT window{corner.x, corner.y, corner.x + px(kMainClientWidth, m_dpi), corner.y + px(kMainClientHeight, m_dpi)};
+    AdjustWindowRectExForDpi(&window, kMainStyle, TRUE, kMainExStyle, m_dpi);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromPoint(corner, MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -258,7 +247,7 @@ void frmMain::placeOnScreen()
     // the window grows by what it took.
     RECT client{};
     GetClientRect(m_hwnd, &client);
-    const int missing = px(kClientHeight, m_dpi) - client.bottom;
+    const int missing = px(kMainClientHeight, m_dpi) - client.bottom;
     if (missing > 0)
         SetWindowPos(m_hwnd, nullptr, 0, 0, window.right - window.left, window.bottom - window.top + missing,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);

@@ -27,22 +27,13 @@
 #include "win/board_paint.h"
 #include "win/control_ids.h"
 #include "win/fonts.h"
+#include "win/main_window_geometry.h"
 #include "win/pictures.h"
 #include "win/twips.h"
 
 namespace {
 
 using namespace quillow::win;
-
-// The client area below the menu bar and where it lies on the screen, in
-// twips, as the game's.
-constexpr double kClientWidth = 8628;
-constexpr double kClientHeight = 5736;
-constexpr double kToolBarHeight = 732;
-constexpr double kStatusBarHeight = 312;
-constexpr double kClientLeft = 1788;
-constexpr double kClientTop = 2160;
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 
 constexpr int kLetterCount = 26;
 constexpr int kPlaceCount = 15;
@@ -189,10 +180,10 @@ void buildControls()
     floorWindow.placeFont = makeFont(Face::MsSansSerif, 12, true, dpi);
     floorWindow.statusTextFont = makeFont(Face::TimesNewRoman, 16.8, true, dpi);
     floorWindow.wordIsFont = makeFont(Face::TimesNewRoman, 12, true, dpi);
-    const int width = px(kClientWidth, dpi);
-    const int height = px(kClientHeight, dpi);
+    const int width = px(kMainClientWidth, dpi);
+    const int height = px(kMainClientHeight, dpi);
 
-    makeToolBar(width, px(kToolBarHeight, dpi));
+    makeToolBar(width, px(kMainToolBarHeight, dpi));
     putSized(label(kTitle, L"Quillow!"), 4440, 840, floorWindow.titleFont.get());
     putSized(label(kPrompt, L"Select a letter:"), 4440, 1800, floorWindow.smallFont.get());
     for (int i = 0; i < kLetterCount; ++i) {
@@ -222,7 +213,7 @@ void buildControls()
     put(label(kWordRow, L"Word:"), twipsRect(1680, 4080, 360 * (kPlaceCount - 1) + 255, 375, dpi));
     put(label(kLowerRow, L""), twipsRect(1560, 4800, 3240 + 240 * (kPlaceCount - 1) + 255 - 1560, 255, dpi));
     put(label(kFigure, L"Figure:"), figureArea(dpi));
-    makeStatusBar(RECT{0, height - px(kStatusBarHeight, dpi), width, height});
+    makeStatusBar(RECT{0, height - px(kMainStatusBarHeight, dpi), width, height});
     control(WC_STATICW, L"", WS_VISIBLE | SS_NOPREFIX, kAnnouncer);
     floorWindow.board.parts.fill(true);
     floorWindow.board.underlines.fill(true);
@@ -230,10 +221,10 @@ void buildControls()
 
 void placeOnScreen()
 {
-    const POINT corner{px(kClientLeft, floorWindow.dpi), px(kClientTop, floorWindow.dpi)};
-    RECT window{corner.x, corner.y, corner.x + px(kClientWidth, floorWindow.dpi),
-                corner.y + px(kClientHeight, floorWindow.dpi)};
-    AdjustWindowRectExForDpi(&window, kStyle, TRUE, 0, floorWindow.dpi);
+    const POINT corner{px(kMainClientLeft, floorWindow.dpi), px(kMainClientTop, floorWindow.dpi)};
+    RECT window{corner.x, corner.y, corner.x + px(kMainClientWidth, floorWindow.dpi),
+                corner.y + px(kMainClientHeight, floorWindow.dpi)};
+    AdjustWindowRectExForDpi(&window, kMainStyle, TRUE, kMainExStyle, floorWindow.dpi);
     SetWindowPos(floorWindow.hwnd, nullptr, window.left, window.top, window.right - window.left,
                  window.bottom - window.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -340,8 +331,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 
     HMENU menu = LoadMenuW(instance, MAKEINTRESOURCEW(kMenuResource));
     HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(kAcceleratorResource));
-    floorWindow.hwnd = CreateWindowExW(0, kClassName, L"Start-up floor", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
-                                       nullptr, menu, instance, nullptr);
+    floorWindow.hwnd = CreateWindowExW(kMainExStyle, kClassName, L"Start-up floor", kMainStyle, CW_USEDEFAULT,
+                                       CW_USEDEFAULT, 100, 100, nullptr, menu, instance, nullptr);
     if (!floorWindow.hwnd)
         return 1;
     floorWindow.dpi = GetDpiForWindow(floorWindow.hwnd);
