@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+# shellcheck source=work_tree_clone.sh
+source tests/package/work_tree_clone.sh
 
 [[ "${1:-}" == "--no-build" ]] || scripts/package
 
@@ -31,12 +33,8 @@ echo "== the second build, in another clone: ${clone}"
   export CCACHE_DISABLE=1
   # Built at the second clone's own path.
   export QUILLOW_PACKAGE_IN_TREE=1
-  git clone --quiet --no-hardlinks "$root" "$clone"
-  # The work tree's changes not committed yet, as scripts/package takes them.
-  git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
-    [[ -e "$file" || -L "$file" ]] && printf '%s\0' "$file"
-  done | tar --null -T - -cf - | tar -xf - -C "$clone"
-  git ls-files -z --deleted | (cd "$clone" && xargs -0 -r rm -f --)
+  # With the work tree's changes not committed yet, as scripts/package takes them.
+  work_tree_clone "$root" "$clone"
   cd "$clone"
   scripts/package --no-lintian
 ) >"$tmp/build.log" 2>&1 || { tail -n 60 "$tmp/build.log"; echo "FAIL: the second build"; exit 1; }

@@ -10,6 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+# shellcheck source=work_tree_clone.sh
+source tests/package/work_tree_clone.sh
 
 for tool in wixl msiinfo msiextract x86_64-w64-mingw32-g++-posix; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup --test installs it)"; exit 1; }
@@ -45,12 +47,8 @@ echo "== the second build, in another clone: ${clone}"
   # (settings/.. becomes ..), and a build without it names some headers
   # by the untidied path, the same in every clone but not the same text.
   export CCACHE_DIR=$tmp/ccache
-  git clone --quiet --no-hardlinks "$root" "$clone"
-  # The work tree's changes not committed yet.
-  git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
-    [[ -e "$file" || -L "$file" ]] && printf '%s\0' "$file"
-  done | tar --null -T - -cf - | tar -xf - -C "$clone"
-  git ls-files -z --deleted | (cd "$clone" && xargs -0 -r rm -f --)
+  # With the work tree's changes not committed yet.
+  work_tree_clone "$root" "$clone"
   cd "$clone"
   build
 ) >"$tmp/build.log" 2>&1 || { tail -n 60 "$tmp/build.log"; echo "FAIL: the second build"; exit 1; }
