@@ -43,11 +43,10 @@ from quillow_session import (  # noqa: E402
     settings_text,
     wait_until,
 )
-from windows_game import WindowsGame  # noqa: E402
+from windows_game import GEOMETRY_KEY, WindowsGame  # noqa: E402
 
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 PRODUCTS = r"HKLM\Software\Classes\Installer\Products"
-GEOMETRY = r"HKCU\Software\Quillow\Settings"
 # Letters in the order a player might try them; a game ends long before the
 # last.
 GUESSES = "EAIORTNSLCUDPMHGBFYWKVXZJQ"
@@ -142,23 +141,11 @@ class Installation:
                 found += [os.path.join(folder, f) for f in files if f.lower() == "quillow.lnk"]
         return sorted(found)
 
-    def registry(self, key):
-        """{value name: (type, data)} of a registry key, None when it is missing."""
-        done = self.game.run_wine("reg", "query", key)
-        if done.returncode != 0:
-            return None
-        values = {}
-        for line in done.stdout.splitlines():
-            parts = line.strip().split("    ")
-            if len(parts) >= 2 and parts[1].startswith("REG_"):
-                values[parts[0]] = (parts[1], parts[2] if len(parts) > 2 else "")
-        return values
-
     def uninstall_entry(self):
-        return self.registry(f"{UNINSTALL}\\{self.product_code}")
+        return self.game.registry(f"{UNINSTALL}\\{self.product_code}")
 
     def product_key(self):
-        return self.registry(f"{PRODUCTS}\\{packed_guid(self.product_code)}")
+        return self.game.registry(f"{PRODUCTS}\\{packed_guid(self.product_code)}")
 
     def player_settings(self):
         return self.game.settings_bytes() if self.game.settings_exists() else None
@@ -170,7 +157,7 @@ class Installation:
             "uninstall entry": self.uninstall_entry(),
             "installed product": self.product_key(),
             "player's settings": self.player_settings(),
-            "player's geometry": self.registry(GEOMETRY),
+            "player's geometry": self.game.geometry(),
         }
 
     def show(self, title, before=None):
@@ -411,9 +398,9 @@ def upgrade_and_refused_downgrade(msi, wxs, listing, program_dir, driver, prefix
         game.start_servers()
         # A player's own settings, which no installer step may touch.
         game.write_settings(settings_text(2, sound=False))
-        added = game.run_wine("reg", "add", GEOMETRY, "/v", "MainLeft", "/t", "REG_SZ", "/d", "1500", "/f")
+        added = game.run_wine("reg", "add", GEOMETRY_KEY, "/v", "MainLeft", "/t", "REG_SZ", "/d", "1500", "/f")
         check(added.returncode == 0, f"reg add: {added.stderr.strip()}")
-        player = (game.settings_bytes(), old.registry(GEOMETRY))
+        player = (game.settings_bytes(), game.geometry())
 
         check_equal(old.msiexec("/i", old.windows_path(msi)), ERROR_SUCCESS, "msiexec /i of this version")
         state = old.show("this version installed")

@@ -36,6 +36,8 @@ from quillow_session import (  # noqa: E402
 )
 
 SOUNDS = ("Nwin2.WAV", "Ywin1.WAV", "Ywin2.WAV", "End.WAV")
+# Where the game keeps its window's place.
+GEOMETRY_KEY = r"HKCU\Software\Quillow\Settings"
 # The build tree's prefix holds this file once it is complete
 # (wine_prefix.sh.in).
 READY_MARK = ".made"
@@ -300,19 +302,24 @@ class WindowsGame(contextlib.AbstractContextManager):
             done.stderr = err.read().decode(errors="replace")
         return done
 
-    def geometry(self):
-        """The saved window geometry, {"MainLeft": twips, ...}, from the
-        registry; None when the program wrote none."""
-        asked = subprocess.run(["wine", "reg", "query", r"HKCU\Software\Quillow\Settings"], capture_output=True,
-                               text=True, env=self._env(), timeout=120)
-        if asked.returncode != 0:
+    def registry(self, key):
+        """{value name: (type, data)} of a registry key of the prefix, None
+        when the key is missing. `reg query` separates a value's name, type
+        and data by four blanks; the data may hold blanks of its own."""
+        done = self.run_wine("reg", "query", key)
+        if done.returncode != 0:
             return None
         values = {}
-        for line in asked.stdout.splitlines():
-            parts = line.split()
-            if len(parts) == 3 and parts[1].startswith("REG_"):
-                values[parts[0]] = (parts[1], parts[2])
+        for line in done.stdout.splitlines():
+            parts = line.strip().split("    ")
+            if len(parts) >= 2 and parts[1].startswith("REG_"):
+                values[parts[0]] = (parts[1], parts[2] if len(parts) > 2 else "")
         return values
+
+    def geometry(self):
+        """The saved window geometry, {"MainLeft": ("REG_SZ", twips), ...};
+        None when the program wrote none."""
+        return self.registry(GEOMETRY_KEY)
 
     # Servers and the game --------------------------------------------------
 
