@@ -947,18 +947,27 @@ def run_scenario_command(argv, doc, scenarios, tools=(), play=None, session_type
     if missing:
         print(f"FAIL {name}: missing {', '.join(missing)} (scripts/setup --test installs them)")
         return 1
-    install_signal_cleanup()
-    started = time.monotonic()
-    try:
+
+    def scenario():
         with (session_type or GameSession)(quillow, words_tool, sounds_dir) as session:
             if play:
                 play(session, scenarios[name])
             else:
                 scenarios[name](session)
+    return run_reported(name, scenario)
+
+
+def run_reported(name, test):
+    """Runs `test()` and prints PASS with its time, or FAIL with the reason;
+    any error fails it. Returns the exit status: 0 passed, 1 failed."""
+    install_signal_cleanup()
+    started = time.monotonic()
+    try:
+        test()
     except Failure as failure:
         print(f"FAIL {name}: {failure}")
         return 1
-    except Exception:  # any other error fails the scenario too
+    except Exception:  # any other error fails the test too
         traceback.print_exc()
         print(f"FAIL {name}: error")
         return 1

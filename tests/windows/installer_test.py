@@ -27,8 +27,6 @@ import re
 import struct
 import subprocess
 import sys
-import time
-import traceback
 import uuid
 
 sys.dont_write_bytecode = True
@@ -39,7 +37,7 @@ from quillow_session import (  # noqa: E402
     Failure,
     check,
     check_equal,
-    install_signal_cleanup,
+    run_reported,
     settings_text,
     wait_until,
 )
@@ -438,19 +436,7 @@ def main(argv):
     else:
         print(__doc__, file=sys.stderr)
         return 2
-    install_signal_cleanup()
-    started = time.monotonic()
-    try:
-        test(*arguments)
-    except Failure as failure:
-        print(f"FAIL {test.__name__}: {failure}")
-        return 1
-    except Exception:  # any other error fails the test too
-        traceback.print_exc()
-        print(f"FAIL {test.__name__}: error")
-        return 1
-    print(f"PASS {test.__name__} ({time.monotonic() - started:.1f} s)")
-    return 0
+    return run_reported(test.__name__, lambda: test(*arguments))
 
 
 if __name__ == "__main__":

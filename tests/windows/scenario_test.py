@@ -15,13 +15,11 @@ with the reason when it did not; --list prints the scenarios' names.
 import os
 import shutil
 import sys
-import time
-import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_scenarios import SCENARIOS  # noqa: E402
-from quillow_session import Failure, install_signal_cleanup, run_scenario_command  # noqa: E402
+from quillow_session import run_reported, run_scenario_command  # noqa: E402
 
 
 def run_windows(arguments):
@@ -34,20 +32,11 @@ def run_windows(arguments):
         print(f"FAIL {name}: missing {', '.join(missing)} (scripts/setup --test installs them)")
         return 1
     from windows_game import WindowsGame
-    install_signal_cleanup()
-    started = time.monotonic()
-    try:
+
+    def scenario():
         with WindowsGame(quillow, driver, words_tool, sounds_dir, prefix) as game:
             SCENARIOS[name](game)
-    except Failure as failure:
-        print(f"FAIL {name}: {failure}")
-        return 1
-    except Exception:  # any other error fails the scenario too
-        traceback.print_exc()
-        print(f"FAIL {name}: error")
-        return 1
-    print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
-    return 0
+    return run_reported(name, scenario)
 
 
 def main(argv):
