@@ -11,16 +11,16 @@
 // changes, and the board (the green ground, the gallows, the whole figure and
 // the fifteen underlines) painted in WM_PAINT.
 //
-// The pictures, the fonts and the board's strokes come from the window's own
-// helpers (win/pictures, win/fonts, win/board_paint), so both programs load
-// the same bitmaps, build the same image lists, look up the same faces and
-// draw with the same pens: the floor holds what any window with this look
-// has to pay.
+// The bars, the pictures, the fonts and the board's strokes come from the
+// window's own helpers (win/tool_bar, win/status_bar, win/pictures,
+// win/fonts, win/board_paint), so both programs make the same bars, load the
+// same bitmaps, build the same image lists, look up the same faces and draw
+// with the same pens: the floor holds what any window with this look has to
+// pay.
 #include "win/win_api.h"
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <array>
 #include <tuple>
 
@@ -29,6 +29,8 @@
 #include "win/fonts.h"
 #include "win/main_window_geometry.h"
 #include "win/pictures.h"
+#include "win/status_bar.h"
+#include "win/tool_bar.h"
 #include "win/twips.h"
 
 namespace {
@@ -37,32 +39,21 @@ using namespace quillow::win;
 
 constexpr int kLetterCount = 26;
 constexpr int kPlaceCount = 15;
-constexpr int kCategoryCount = 9;
 constexpr COLORREF kGreen = RGB(0, 128, 0);
 constexpr UINT_PTR kClockTimer = 1;
 constexpr wchar_t kClassName[] = L"QuillowStartupFloor";
 
-constexpr std::array<const wchar_t*, kCategoryCount> kToolTexts = {
-    L"Animals", L"Food", L"Holidays", L"Home", L"Leisure", L"Seasons", L"Sports", L"Weather", L"Misc"};
-
-// The status panels' widths in twips: three narrow ones for short texts, and
-// five that share the rest of the bar beside its corner; and their texts.
-constexpr std::array<double, 8> kPanelWidths = {850, 1731, 972, 500, 972, 500, 1416, 1366};
-constexpr std::array<const wchar_t*, 8> kPanelTexts = {
-    L"\tAdvanced", L"\tCategory is Animals", L"\t\tGames", L"", L"\t\tWins", L"", L"", L""};
-
 struct FloorWindow {
     HINSTANCE instance = nullptr;
     HWND hwnd = nullptr;
-    HWND toolBar = nullptr;
-    HWND statusBar = nullptr;
-    HIMAGELIST images = nullptr;
+    ToolBar toolBar;
+    StatusBar statusBar;
     HBITMAP newGamePicture = nullptr;
     HBITMAP exitPicture = nullptr;
     std::array<HWND, kLetterCount> letters{};
     HWND newGame = nullptr;
     HWND exit = nullptr;
-    FontHandle titleFont, smallFont, placeFont, statusTextFont, wordIsFont, statusFont;
+    FontHandle titleFont, smallFont, placeFont, statusTextFont, wordIsFont;
     unsigned dpi = 96;
     DrawnBoard board;
 };
@@ -83,79 +74,6 @@ HWND label(int id, const wchar_t* text, DWORD extraStyle = WS_VISIBLE)
 void put(HWND window, const RECT& r)
 {
     MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
-}
-
-// Writes the date and the time and returns the milliseconds until the minute
-// turns.
-unsigned refreshClock()
-{
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    wchar_t text[128] = L"\t";
-    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, text + 1, 127);
-    SendMessageW(floorWindow.statusBar, SB_SETTEXTW, 6, reinterpret_cast<LPARAM>(text));
-    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &now, nullptr, text + 1, 127);
-    SendMessageW(floorWindow.statusBar, SB_SETTEXTW, 7, reinterpret_cast<LPARAM>(text));
-    return 60u * 1000u - (now.wSecond * 1000u + now.wMilliseconds) + 20u;
-}
-
-void makeToolBar(int width, int height)
-{
-    floorWindow.toolBar = control(TOOLBARCLASSNAMEW, L"",
-                                  WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TOOLTIPS |
-                                      CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER,
-                                  kToolBar);
-    SendMessageW(floorWindow.toolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    SendMessageW(floorWindow.toolBar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_MIXEDBUTTONS | TBSTYLE_EX_DOUBLEBUFFER);
-    MoveWindow(floorWindow.toolBar, 0, 0, width, height, TRUE);
-
-    const unsigned dpi = floorWindow.dpi;
-    const SIZE picture{55, 38};
-    const int topMargin = 4;
-    floorWindow.images = makeImageList(floorWindow.instance, kPictureFirst, kCategoryCount, picture, dpi, topMargin);
-    SendMessageW(floorWindow.toolBar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(floorWindow.images));
-    const int buttonWidth = scaled(62, dpi);
-    const int buttonHeight = scaled(44 + topMargin, dpi);
-    const int pictureHeight = scaled(picture.cy, dpi) + scaled(topMargin, dpi);
-    SendMessageW(floorWindow.toolBar, TB_SETBITMAPSIZE, 0, MAKELPARAM(scaled(picture.cx, dpi), pictureHeight));
-    SendMessageW(floorWindow.toolBar, TB_SETPADDING, 0,
-                 MAKELPARAM(buttonWidth - scaled(picture.cx, dpi), buttonHeight - pictureHeight));
-    std::array<TBBUTTON, kCategoryCount + 2> buttons{};
-    const int separator = scaled(6, dpi);
-    buttons.front().iBitmap = separator;
-    buttons.front().fsStyle = BTNS_SEP;
-    for (int i = 0; i < kCategoryCount; ++i) {
-        TBBUTTON& button = buttons[static_cast<std::size_t>(i) + 1];
-        button.iBitmap = i;
-        button.idCommand = kToolButtonFirst + i;
-        button.fsState = TBSTATE_ENABLED;
-        button.fsStyle = BTNS_BUTTON;
-        button.iString = reinterpret_cast<INT_PTR>(kToolTexts[static_cast<std::size_t>(i)]);
-    }
-    buttons.back().iBitmap = std::max(0, width - kCategoryCount * buttonWidth - separator);
-    buttons.back().fsStyle = BTNS_SEP;
-    SendMessageW(floorWindow.toolBar, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
-    SendMessageW(floorWindow.toolBar, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth, buttonHeight));
-    SendMessageW(floorWindow.toolBar, TB_AUTOSIZE, 0, 0);
-    MoveWindow(floorWindow.toolBar, 0, 0, width, height, TRUE);
-}
-
-void makeStatusBar(const RECT& rect)
-{
-    floorWindow.statusBar = control(STATUSCLASSNAMEW, L"", WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE, kStatusBar);
-    floorWindow.statusFont = makeFont(Face::MsSansSerif, 8.25, false, floorWindow.dpi);
-    SendMessageW(floorWindow.statusBar, WM_SETFONT, reinterpret_cast<WPARAM>(floorWindow.statusFont.get()), FALSE);
-    SendMessageW(floorWindow.statusBar, SB_SETMINHEIGHT, static_cast<WPARAM>(rect.bottom - rect.top), 0);
-    MoveWindow(floorWindow.statusBar, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
-    std::array<int, 8> edges{};
-    double right = 0;
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-        right += kPanelWidths[i];
-        edges[i] = px(right, floorWindow.dpi);
-    }
-    SendMessageW(floorWindow.statusBar, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
-    for (std::size_t i = 0; i < kPanelTexts.size(); ++i)
-        SendMessageW(floorWindow.statusBar, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(kPanelTexts[i]));
 }
 
 // The title and the prompt are as large as their captions.
@@ -183,7 +101,8 @@ void buildControls()
     const int width = px(kMainClientWidth, dpi);
     const int height = px(kMainClientHeight, dpi);
 
-    makeToolBar(width, px(kMainToolBarHeight, dpi));
+    floorWindow.toolBar.create(floorWindow.hwnd, kToolBar);
+    floorWindow.toolBar.place(RECT{0, 0, width, px(kMainToolBarHeight, dpi)}, dpi);
     putSized(label(kTitle, L"Quillow!"), 4440, 840, floorWindow.titleFont.get());
     putSized(label(kPrompt, L"Select a letter:"), 4440, 1800, floorWindow.smallFont.get());
     for (int i = 0; i < kLetterCount; ++i) {
@@ -213,7 +132,12 @@ void buildControls()
     put(label(kWordRow, L"Word:"), twipsRect(1680, 4080, 360 * (kPlaceCount - 1) + 255, 375, dpi));
     put(label(kLowerRow, L""), twipsRect(1560, 4800, 3240 + 240 * (kPlaceCount - 1) + 255 - 1560, 255, dpi));
     put(label(kFigure, L"Figure:"), figureArea(dpi));
-    makeStatusBar(RECT{0, height - px(kMainStatusBarHeight, dpi), width, height});
+    // The status bar with the game's first texts.
+    floorWindow.statusBar.create(floorWindow.hwnd, kStatusBar);
+    floorWindow.statusBar.place(RECT{0, height - px(kMainStatusBarHeight, dpi), width, height}, dpi);
+    int panel = 1;
+    for (const wchar_t* text : {L"Advanced", L"Category is Animals", L"Games", L"", L"Wins", L""})
+        floorWindow.statusBar.setPanelText(panel++, text);
     control(WC_STATICW, L"", WS_VISIBLE | SS_NOPREFIX, kAnnouncer);
     floorWindow.board.parts.fill(true);
     floorWindow.board.underlines.fill(true);
@@ -241,7 +165,8 @@ void paint()
         MapWindowPoints(nullptr, floorWindow.hwnd, reinterpret_cast<POINT*>(&r), 2);
         ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     };
-    for (HWND opaque : {floorWindow.toolBar, floorWindow.statusBar, floorWindow.newGame, floorWindow.exit})
+    for (HWND opaque :
+         {floorWindow.toolBar.hwnd(), floorWindow.statusBar.hwnd(), floorWindow.newGame, floorWindow.exit})
         exclude(opaque);
     for (HWND button : floorWindow.letters)
         exclude(button);
@@ -288,7 +213,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
     case WM_ERASEBKGND: {
         RECT strip{};
-        GetWindowRect(floorWindow.toolBar, &strip);
+        GetWindowRect(floorWindow.toolBar.hwnd(), &strip);
         MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&strip), 2);
         FillRect(reinterpret_cast<HDC>(wParam), &strip, GetSysColorBrush(COLOR_BTNFACE));
         return 1;
@@ -298,7 +223,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     case WM_DRAWITEM: drawLabel(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
-    case WM_TIMER: SetTimer(hwnd, kClockTimer, refreshClock(), nullptr); return 0;
+    case WM_TIMER: SetTimer(hwnd, kClockTimer, floorWindow.statusBar.refreshClock(), nullptr); return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == kExit || LOWORD(wParam) == kMenuExit)
             DestroyWindow(hwnd);
@@ -341,7 +266,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 
     ShowWindow(floorWindow.hwnd, showCommand);
     UpdateWindow(floorWindow.hwnd);
-    SetTimer(floorWindow.hwnd, kClockTimer, refreshClock(), nullptr);
+    SetTimer(floorWindow.hwnd, kClockTimer, floorWindow.statusBar.refreshClock(), nullptr);
     SetFocus(floorWindow.letters[0]);
 
     MSG message{};
@@ -353,8 +278,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    if (floorWindow.images)
-        ImageList_Destroy(floorWindow.images);
     DeleteObject(floorWindow.newGamePicture);
     DeleteObject(floorWindow.exitPicture);
     return got == 0 ? static_cast<int>(message.wParam) : 1;
